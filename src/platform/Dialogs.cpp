@@ -1,0 +1,201 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QQueue>
+#include <QSortFilterProxyModel>
+#include <QFileSystemModel>
+
+namespace {
+
+struct Script
+{
+    bool scripted = false;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> names;
+    QList<Dialogs::Shown> shown;
+};
+
+Script &script()
+{
+    static Script s;
+    return s;
+}
+
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
+{
+    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
+        if (buttons.testFlag(QMessageBox::StandardButton(bit)))
+            return QMessageBox::StandardButton(bit);
+    }
+    return QMessageBox::NoButton;
+}
+
+QString nextName()
+{
+    return script().names.isEmpty() ? QString() : script().names.dequeue();
+}
+
+// Hides every folder that is neither the root, one of its ancestors (needed to reach it in
+// the tree) nor below it, so the browser cannot leave the root.
+class UnderRootFilter : public QSortFilterProxyModel
+{
+public:
+    explicit UnderRootFilter(const QString &root, QObject *parent)
+        : QSortFilterProxyModel(parent), m_root(QDir::cleanPath(root)) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        auto *fs = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (!fs)
+            return true;
+        const QString path = QDir::cleanPath(fs->filePath(fs->index(row, 0, parent)));
+        if (path.isEmpty())
+            return true;
+        const QString rootSlash = m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/');
+        const QString pathSlash = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        return pathSlash.startsWith(rootSlash) || rootSlash.startsWith(pathSlash);
+    }
+
+private:
+    QString m_root;
+};
+
+} // namespace
+
+QMessageBox::StandardButton Dialogs::message(QWidget *parent, QMessageBox::Icon icon,
+                                             const QString &title, const QString &text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
+    Shown record;
+    record.kind = Kind::Message;
+    record.title = shownTitle;
+    record.text = text;
+    record.icon = icon;
+    record.buttons = buttons;
+    script().shown.append(record);
+
+    if (script().scripted) {
+        if (!script().answers.isEmpty())
+            return script().answers.dequeue();
+        return defaultButton != QMessageBox::NoButton ? defaultButton : firstButton(buttons);
+    }
+    QMessageBox box(icon, shownTitle, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString Dialogs::openFileName(QWidget *parent, const QString &title, const QString &folder,
+                              const QStringList &filters)
+{
+    Shown record;
+    record.kind = Kind::OpenFile;
+    record.title = title;
+    record.initialName = folder;
+    record.filters = filters;
+    script().shown.append(record);
+    if (script().scripted)
+        return nextName();
+
+    QFileDialog dialog(parent, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &initialName,
+                              const QStringList &filters, const QString &defaultSuffix)
+{
+    Shown record;
+    record.kind = Kind::SaveFile;
+    record.title = title;
+    record.initialName = initialName;
+    record.filters = filters;
+    record.defaultSuffix = defaultSuffix;
+    script().shown.append(record);
+    if (script().scripted)
+        return nextName();
+
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The native dialogs cannot honour every filter and default suffix; Qt's own can.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString Dialogs::browseFolder(QWidget *parent, const QString &title, const QString &root)
+{
+    Shown record;
+    record.kind = Kind::Folder;
+    record.title = title;
+    record.root = root;
+    script().shown.append(record);
+    if (script().scripted)
+        return nextName();
+
+    const QString rootFolder = root.trimmed().isEmpty() ? QStringLiteral("/") : root;
+    QFileDialog dialog(parent, title, rootFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setProxyModel(new UnderRootFilter(rootFolder, &dialog));
+    // Typing or navigating above the root is turned back to the root.
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, rootFolder](const QString &dir) {
+        const QString clean = QDir::cleanPath(dir) + QLatin1Char('/');
+        const QString rootClean = QDir::cleanPath(rootFolder) == QLatin1String("/")
+                                      ? QStringLiteral("/") : QDir::cleanPath(rootFolder) + QLatin1Char('/');
+        if (!clean.startsWith(rootClean))
+            dialog.setDirectory(rootFolder);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());
+    const QString rootClean = QDir::cleanPath(rootFolder);
+    if (chosen != rootClean && !chosen.startsWith(rootClean == QLatin1String("/") ? rootClean : rootClean + QLatin1Char('/')))
+        return QString();
+    return chosen;
+}
+
+void Dialogs::beep()
+{
+    Shown record;
+    record.kind = Kind::Beep;
+    script().shown.append(record);
+    if (!script().scripted)
+        QApplication::beep();
+}
+
+void Dialogs::setScripted(bool scripted) { script().scripted = scripted; }
+bool Dialogs::isScripted() { return script().scripted; }
+void Dialogs::setNextAnswer(QMessageBox::StandardButton answer) { script().answers.enqueue(answer); }
+void Dialogs::setNextFileName(const QString &name) { script().names.enqueue(name); }
+const QList<Dialogs::Shown> &Dialogs::shown() { return script().shown; }
+
+QList<Dialogs::Shown> Dialogs::takeShown()
+{
+    QList<Shown> taken;
+    taken.swap(script().shown);
+    return taken;
+}
+
+void Dialogs::clear()
+{
+    script().answers.clear();
+    script().names.clear();
+    script().shown.clear();
+}

@@ -1,0 +1,43 @@
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+QString &overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+namespace ProgramFolder {
+
+QString path()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+QString dataFile(const QString &fileName)
+{
+    const QString own = path();
+    // access() asks the kernel, which also knows read-only mounts and ACLs.
+    if (::access(QFile::encodeName(own).constData(), W_OK) == 0)
+        return QDir(own).filePath(fileName);
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(perUser);
+    return QDir(perUser).filePath(fileName);
+}
+
+void setOverride(const QString &folder)
+{
+    overrideFolder() = folder;
+}
+
+} // namespace ProgramFolder
