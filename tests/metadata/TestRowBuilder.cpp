@@ -1,0 +1,186 @@
+#include "metadata/ErrorLog.h"
+#include "metadata/ResultColumns.h"
+#include "metadata/RowBuilder.h"
+#include "platform/FileFacts.h"
+#include "platform/GridModel.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ResultColumns;
+
+class TestRowBuilder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+    QTemporaryDir m_programFolder;
+    GridModel m_grid;
+
+    QString make(const QString &name, qint64 size = 0, const QByteArray &content = QByteArray())
+    {
+        const QString path = m_files.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot create %s", qPrintable(path));
+        f.write(content);
+        if (size > content.size())
+            f.resize(size);
+        f.close();
+        return path;
+    }
+    FileFacts facts(const QString &path)
+    {
+        FileFacts f;
+        if (!readFileFacts(path, f))
+            qFatal("no facts for %s", qPrintable(path));
+        return f;
+    }
+    QStringList logLines() const
+    {
+        QFile log(m_programFolder.filePath(ErrorLog::fileName()));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(log.readAll());
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ProgramFolder::setOverride(m_programFolder.path());
+        QFile::remove(m_programFolder.filePath(ErrorLog::fileName()));
+        AddColumnHeaders(m_grid);
+        m_grid.clearRows();
+    }
+
+    void generalCells_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<QString>("sizeKey");
+        QTest::newRow("report.final.doc") << "report.final.doc" << qint64(1536) << "report.final" << "doc"
+                                          << "      2 KB" << "00000002";
+        QTest::newRow("notes") << "notes" << qint64(0) << "notes" << "" << "      0 KB" << "00000000";
+        QTest::newRow("file.") << "file." << qint64(2560) << "file" << "" << "      2 KB" << "00000002";
+        QTest::newRow(".profile") << ".profile" << qint64(1048576) << "" << "profile" << "   1024 KB" << "00001024";
+        QTest::newRow("DOC") << "DOC" << qint64(10) << "DOC" << "" << "      0 KB" << "00000000";
+    }
+    void generalCells()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        const QString path = make(name, size);
+        // 00:30 local time: the hour shows as 12 AM, and the key keeps 00 hours.
+        const QDateTime halfPastMidnight(QDate(2003, 8, 29), QTime(0, 30, 40));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(halfPastMidnight, QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2004, 1, 5), QTime(13, 5)), QFileDevice::FileAccessTime));
+        file.close();
+
+        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        QCOMPARE(m_grid.rows(), 1);
+        QCOMPARE(m_grid.rowKey(0), path);
+        QTEST(m_grid.rowText(0), "title");
+        QCOMPARE(m_grid.cellText(0, Name), name);
+        QTEST(m_grid.cellText(0, Extension), "extension");
+        QCOMPARE(m_grid.cellText(0, Location), m_files.path());
+        QCOMPARE(m_grid.cellText(0, UrlToFile), path);
+        QCOMPARE(m_grid.cell(0, UrlToFile).colour, 0xFF0000FFu);
+        QVERIFY(m_grid.cell(0, UrlToFile).bold);
+        QCOMPARE(m_grid.cell(0, UrlToFile).toolTip, QStringLiteral("Click to open file"));
+        QTEST(m_grid.cellText(0, Size), "sizeText");
+        QTEST(m_grid.cellTag(0, Size), "sizeKey");
+        QCOMPARE(m_grid.cellText(0, Modified), QStringLiteral("08/29/2003 12:30 AM"));
+        QCOMPARE(m_grid.cellTag(0, Modified), QStringLiteral("20030829003000"));
+        QCOMPARE(m_grid.cellText(0, Accessed), QStringLiteral("01/05/2004 01:05 PM"));
+        QCOMPARE(m_grid.cellTag(0, Accessed), QStringLiteral("20040105130500"));
+        QVERIFY(!m_grid.cellText(0, Created).isEmpty());
+        QCOMPARE(m_grid.cellTag(0, Created).size(), 14);
+        QVERIFY(!m_grid.cellText(0, Type).isEmpty());
+        QCOMPARE(m_grid.cellCount(0), 41);
+        QVERIFY(m_grid.rowIcon(0) > 0);
+        // Not a document or image with readable properties: nothing beyond the general cells.
+        for (int k = DocTitle; k <= TifPageCount; ++k) {
+            QCOMPARE(m_grid.cellText(0, k), QString());
+            QCOMPARE(m_grid.cellTag(0, k), QString());
+        }
+        QCOMPARE(logLines(), QStringList());
+    }
+
+    void attributeLetters()
+    {
+        const QString readOnly = make(QStringLiteral("locked.txt"));
+        QVERIFY(setReadOnly(readOnly, true));
+        const QString hidden = make(QStringLiteral(".hidden"));
+        const QString plain = make(QStringLiteral("plain.txt"));
+        AddGeneral(m_grid, facts(readOnly), DriveType::Fixed);
+        AddGeneral(m_grid, facts(hidden), DriveType::Fixed);
+        AddGeneral(m_grid, facts(plain), DriveType::Fixed);
+        QCOMPARE(m_grid.cellText(0, Attributes), QStringLiteral(" R"));
+        QCOMPARE(m_grid.cellText(1, Attributes), QStringLiteral(" H"));
+        QCOMPARE(m_grid.cellText(2, Attributes), QString());   // "normal" has no letter
+    }
+
+    void cdRomDriveLeavesAccessedEmpty()
+    {
+        AddGeneral(m_grid, facts(make(QStringLiteral("a.txt"))), DriveType::CdRom);
+        QCOMPARE(m_grid.cellText(0, Accessed), QString());
+        QCOMPARE(m_grid.cellTag(0, Accessed), QString());
+        QVERIFY(!m_grid.cellText(0, Modified).isEmpty());
+    }
+
+    void duplicatePathGivesOneRowAndOneRecord()
+    {
+        const FileFacts file = facts(make(QStringLiteral("twice.txt")));
+        AddGeneral(m_grid, file, DriveType::Fixed);
+        m_grid.setCellText(0, Name, QStringLiteral("first"));
+        AddGeneral(m_grid, file, DriveType::Fixed);
+        QCOMPARE(m_grid.rows(), 1);
+        QCOMPARE(m_grid.cellText(0, Name), QStringLiteral("first"));   // the first row is untouched
+        const QStringList log = logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith(QStringLiteral("Dated : ")), qPrintable(log[0]));
+        QVERIFY2(log[0].endsWith(QStringLiteral("Error No : 35602  Description :Key is not unique in collection "
+                                                "Source : Quillfen")), qPrintable(log[0]));
+    }
+
+    void unreadableImageKeepsTheRowAndLogsOnce()
+    {
+        // A text file named like an image: the general cells stay, the image cells are
+        // empty, and the reader's failure is logged with its source.
+        const QString path = make(QStringLiteral("picture.gif"), 0, "this is not a picture\n");
+        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        QCOMPARE(m_grid.rows(), 1);
+        QCOMPARE(m_grid.cellText(0, Name), QStringLiteral("picture.gif"));
+        for (int k = Width; k <= TifPageCount; ++k)
+            QCOMPARE(m_grid.cellText(0, k), QString());
+        const QStringList log = logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].endsWith(QStringLiteral(" Source : GetImageInfo")), qPrintable(log[0]));
+        QVERIFY(log[0].contains(QStringLiteral("Error No : ")));
+    }
+
+    void documentThatIsNotACompoundFileGivesEmptyCells()
+    {
+        const QString path = make(QStringLiteral("letter.doc"), 0, "plain text, not a compound document");
+        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        for (int k = DocTitle; k <= Creator; ++k)
+            QCOMPARE(m_grid.cellText(0, k), QString());
+        QCOMPARE(logLines(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowBuilder)
+#include "TestRowBuilder.moc"
