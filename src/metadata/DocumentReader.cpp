@@ -38,7 +38,9 @@ constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
 constexpr gsf_off_t kCompObjRead = 4096;
 
 // libgsf reports damaged containers through GLib warnings; the reader's callers only see
-// empty fields, so the terminal should not see them either.
+// empty fields, so the terminal should not see them either. Its compound-file reader logs
+// without a domain of its own, so the default domain is silenced too (no other GLib user
+// in this program logs there).
 void ignoreLogMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer)
 {
 }
@@ -49,7 +51,7 @@ void initialiseGsf()
     std::call_once(once, [] {
         gsf_init();
         const auto levels = GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
-        for (const char *domain : {"libgsf", "libgsf:msole"})
+        for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
             g_log_set_handler(domain, levels, ignoreLogMessage, nullptr);
     });
 }

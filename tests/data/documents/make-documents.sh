@@ -5,6 +5,7 @@
 #   lo-writer.doc, lo-calc.xls, lo-impress.ppt   LibreOffice's conversions of source/*.fod?
 #   counts.doc ... damaged-properties.doc       our own compound files (make_compound.py)
 #   truncated.doc, text.doc, empty.doc           broken files
+#   ../../../fuzz/seeds/*                        the bare property streams, fuzz seeds
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -30,7 +31,8 @@ convert writer.fodt "MS Word 97" lo-writer.doc
 convert calc.fods "MS Excel 97" lo-calc.xls
 convert impress.fodp "MS PowerPoint 97" lo-impress.ppt
 
-python3 "$here/make_compound.py" "$here"
+mkdir -p "$here/../../../fuzz/seeds"
+python3 "$here/make_compound.py" "$here" "$here/../../../fuzz/seeds"
 
 head -c 1536 "$here/lo-writer.doc" > "$here/truncated.doc"
 printf 'Plain text, not a compound document.\r\n' > "$here/text.doc"

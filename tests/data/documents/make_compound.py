@@ -3,10 +3,12 @@
 document summary property sets carrying the counts, application name, company, links
 dirty, version and the code pages 1252, 1200, 932 and 65001, a file with 4096-byte
 sectors, one without the document summary stream, one without any property stream and
-one whose property set is damaged. A small writer of our own: a header, one FAT, a
+one whose property set is damaged and one whose stream points at a missing sector. A small writer of our own: a header, one FAT, a
 mini stream for the short streams, a directory with all streams under the root.
 
-Usage: make_compound.py <output folder>   (standard library only)
+Usage: make_compound.py <output folder> [<seed folder>]   (standard library only)
+With a seed folder, the bare streams of every fixture are written there too, as seeds
+for the fuzz target (fuzz/seeds).
 """
 import os
 import struct
@@ -141,8 +143,12 @@ def _sort_key(name):
     return (len(name), name.upper())
 
 
+SEED_STREAMS = []  # (fixture name, stream name, bytes) of every file written
+
+
 def compound_file(streams, sector_size=512):
     """streams: list of (name, bytes), all directly under the root storage."""
+    SEED_STREAMS.extend(s for s in streams if s[0][0] in "\x01\x05")
     per_sector = sector_size // 4
 
     def sectors(n):
@@ -417,6 +423,15 @@ def damaged_properties_doc():
     ])
 
 
+def bad_sector_doc():
+    """counts.doc whose summary stream starts at a sector that does not exist: libgsf
+    warns and gives no stream; the other two streams still read."""
+    data = bytearray(counts_doc())
+    entry = data.find("\x05SummaryInformation".encode("utf-16-le"))
+    struct.pack_into("<I", data, entry + 116, 0x00FFFFF0)
+    return bytes(data)
+
+
 FIXTURES = {
     "counts.doc": counts_doc,
     "links-dirty.xls": links_dirty_xls,
@@ -427,14 +442,21 @@ FIXTURES = {
     "no-docsummary.doc": no_doc_summary_doc,
     "no-properties.doc": no_properties_doc,
     "damaged-properties.doc": damaged_properties_doc,
+    "bad-sector.doc": bad_sector_doc,
 }
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    seeds = sys.argv[2] if len(sys.argv) > 2 else None
     for name, make in FIXTURES.items():
+        del SEED_STREAMS[:]
         with open(os.path.join(out, name), "wb") as f:
             f.write(make())
+        for stream, data in SEED_STREAMS if seeds else ():
+            seed = "%s-%s" % (os.path.splitext(name)[0], stream[1:])
+            with open(os.path.join(seeds, seed), "wb") as f:
+                f.write(data)
 
 
 if __name__ == "__main__":
