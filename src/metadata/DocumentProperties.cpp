@@ -93,7 +93,19 @@ void setDate(const Value &value, QString *text, QDateTime *when)
     *text = DateTexts::standard(*when);
 }
 
+constexpr quint32 bit(quint32 id)
+{
+    return 1u << id;
+}
+
 } // namespace
+
+const quint32 SummaryIds = bit(Title) | bit(Subject) | bit(Author) | bit(Keywords) | bit(Comments)
+                           | bit(Template) | bit(LastSavedBy) | bit(RevisionNumber) | bit(EditTime)
+                           | bit(LastPrinted) | bit(Created) | bit(LastSaved) | bit(PageCount)
+                           | bit(WordCount) | bit(CharacterCount) | bit(ApplicationName);
+const quint32 DocumentSummaryIds =
+    bit(LineCount) | bit(ParagraphCount) | bit(Company) | bit(LinksDirty) | bit(Version);
 
 QDateTime localDateTime(quint64 fileTime)
 {
@@ -137,9 +149,9 @@ DocumentInfo fromSections(const PropertySet::Section &summary,
 DocumentInfo fromStreams(QByteArrayView summary, QByteArrayView documentSummary,
                          QByteArrayView compObj)
 {
-    return fromSections(PropertySet::decode(summary, PropertySet::SummaryInformation),
-                        PropertySet::decode(documentSummary,
-                                            PropertySet::DocumentSummaryInformation),
+    return fromSections(PropertySet::decode(summary, PropertySet::SummaryInformation, SummaryIds),
+                        PropertySet::decode(documentSummary, PropertySet::DocumentSummaryInformation,
+                                            DocumentSummaryIds),
                         compObjUserType(compObj));
 }
 

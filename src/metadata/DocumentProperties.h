@@ -9,6 +9,10 @@
 // functions over bytes and values: no file, no container.
 namespace DocumentProperties {
 
+// The property ids that fromSections uses, as masks for PropertySet::decode.
+extern const quint32 SummaryIds;
+extern const quint32 DocumentSummaryIds;
+
 // The first section of each of the two property sets, and the creator's name.
 DocumentInfo fromSections(const PropertySet::Section &summary,
                           const PropertySet::Section &documentSummary,

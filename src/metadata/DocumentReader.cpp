@@ -30,9 +30,10 @@ const char kCompObjStream[] = "\001CompObj";
 const unsigned char kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 // Property values normally sit in the first few hundred bytes; a stream can be far longer
-// because of a thumbnail, which we never need. Read this much first, and the rest (up to
-// the cap) only when a value we want lies beyond it.
-constexpr gsf_off_t kFirstRead = 64 * 1024;
+// because of a thumbnail (450 KB in LibreOffice's .ppt), which we never need. Read one
+// sector's worth first, and the rest (up to the cap) only when a value we want lies
+// beyond it.
+constexpr gsf_off_t kFirstRead = 4096;
 constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
 // The user type stands right after the CompObj header.
 constexpr gsf_off_t kCompObjRead = 4096;
@@ -78,16 +79,19 @@ QByteArray readPrefix(GsfInput *input, gsf_off_t length)
     return bytes;
 }
 
-PropertySet::Section readSection(GsfInfile *ole, const char *name, const PropertySet::FormatId &formatId)
+PropertySet::Section readSection(GsfInfile *ole, const char *name,
+                                 const PropertySet::FormatId &formatId, quint32 wanted)
 {
     GsfPtr<GsfInput> stream(gsf_infile_child_by_name(ole, name));
     if (!stream)
         return PropertySet::Section();
     const gsf_off_t size = gsf_input_size(stream.get());
     const gsf_off_t first = qMin(size, kFirstRead);
-    PropertySet::Section section = PropertySet::decode(readPrefix(stream.get(), first), formatId);
+    PropertySet::Section section =
+        PropertySet::decode(readPrefix(stream.get(), first), formatId, wanted);
     if (section.incomplete && size > first)
-        section = PropertySet::decode(readPrefix(stream.get(), qMin(size, kMostRead)), formatId);
+        section = PropertySet::decode(readPrefix(stream.get(), qMin(size, kMostRead)), formatId,
+                                      wanted);
     return section;
 }
 
@@ -110,9 +114,11 @@ DocumentInfo readContainer(GsfInput *input)
     if (!ole)
         return DocumentInfo();
     const PropertySet::Section summary =
-        readSection(ole.get(), kSummaryStream, PropertySet::SummaryInformation);
+        readSection(ole.get(), kSummaryStream, PropertySet::SummaryInformation,
+                    DocumentProperties::SummaryIds);
     const PropertySet::Section documentSummary =
-        readSection(ole.get(), kDocumentSummaryStream, PropertySet::DocumentSummaryInformation);
+        readSection(ole.get(), kDocumentSummaryStream, PropertySet::DocumentSummaryInformation,
+                    DocumentProperties::DocumentSummaryIds);
     return DocumentProperties::fromSections(summary, documentSummary, readCreator(ole.get()));
 }
 

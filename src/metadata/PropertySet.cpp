@@ -157,7 +157,7 @@ const Value &Section::value(quint32 id) const
     return id < MaxId ? values[id] : missing;
 }
 
-Section decode(QByteArrayView stream, const FormatId &formatId)
+Section decode(QByteArrayView stream, const FormatId &formatId, quint32 wanted)
 {
     Section section;
     const quint64 size = quint64(stream.size());
@@ -219,7 +219,8 @@ Section decode(QByteArrayView stream, const FormatId &formatId)
         if (!reader.has(entry, 8))
             break;
         const quint32 id = reader.u32(entry);
-        if (id <= CodePageId || id >= MaxId || section.values[id].kind != Value::Missing)
+        if (id <= CodePageId || id >= MaxId || !(wanted & (1u << id))
+            || section.values[id].kind != Value::Missing)
             continue;
         readValue(reader, offset + reader.u32(entry + 4), section.codePage, section.values[id]);
     }

@@ -45,7 +45,9 @@ struct Section
     const Value &value(quint32 id) const;
 };
 
-// Never reads outside `stream`.
-Section decode(QByteArrayView stream, const FormatId &formatId);
+// Never reads outside `stream`. Only the ids whose bit is set in `wanted` (bit n for id n)
+// are read; the others are not looked at, so a value nobody needs (a thumbnail) cannot
+// make the section incomplete.
+Section decode(QByteArrayView stream, const FormatId &formatId, quint32 wanted = ~0u);
 
 } // namespace PropertySet

@@ -321,6 +321,18 @@ void TestDocumentPropertySet::valuesPastTheBytesGivenMarkTheSectionIncomplete()
     const auto whole = decodeGuarded(stream);
     QVERIFY(!whole.incomplete);
     QCOMPARE(whole.value(2).text, QStringLiteral("After the thumbnail"));
+
+    // A thumbnail stored last, cut off before its type: not wanted, so not a reason to
+    // read the whole stream.
+    const QByteArray last =
+        propertySet(section({{1, i2(1252)}, {2, lpstr("Title")}, {17, thumbnail}}));
+    const int thumbnailAt = SectionStart + int(get32(last, entryOffsetAt(2)));
+    GuardedBytes head(last.left(thumbnailAt));
+    const auto titleOnly =
+        PropertySet::decode(head.view(), PropertySet::SummaryInformation, 1u << 2);
+    QVERIFY(!titleOnly.incomplete);
+    QCOMPARE(titleOnly.value(2).text, QStringLiteral("Title"));
+    QVERIFY(PropertySet::decode(head.view(), PropertySet::SummaryInformation).incomplete);
 }
 
 void TestDocumentPropertySet::codePages_data()
