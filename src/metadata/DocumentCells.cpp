@@ -10,7 +10,7 @@ namespace {
 
 enum class KeyKind { None, Number, Date };
 
-struct CellSpec
+struct CellLayout
 {
     QString DocumentInfo::*text;
     KeyKind key;
@@ -18,7 +18,7 @@ struct CellSpec
 };
 
 // Cells 11 to 32, in order.
-const CellSpec kCells[Last - First + 1] = {
+const CellLayout kCells[Last - First + 1] = {
     {&DocumentInfo::title, KeyKind::None, nullptr},                                      // 11
     {&DocumentInfo::subject, KeyKind::None, nullptr},                                    // 12
     {&DocumentInfo::author, KeyKind::None, nullptr},                                     // 13
@@ -43,12 +43,12 @@ const CellSpec kCells[Last - First + 1] = {
     {&DocumentInfo::creator, KeyKind::None, nullptr},                                    // 32
 };
 
-const CellSpec *spec(int k)
+const CellLayout *layoutOf(int k)
 {
     return (k >= First && k <= Last) ? &kCells[k - First] : nullptr;
 }
 
-QString keyFor(const CellSpec &cell, const DocumentInfo &info, const QString &shown)
+QString keyFor(const CellLayout &cell, const DocumentInfo &info, const QString &shown)
 {
     if (shown.isEmpty())
         return QString();
@@ -69,13 +69,13 @@ QString keyFor(const CellSpec &cell, const DocumentInfo &info, const QString &sh
 
 QString text(const DocumentInfo &info, int k)
 {
-    const CellSpec *cell = spec(k);
+    const CellLayout *cell = layoutOf(k);
     return cell ? info.*cell->text : QString();
 }
 
 QString key(const DocumentInfo &info, int k)
 {
-    const CellSpec *cell = spec(k);
+    const CellLayout *cell = layoutOf(k);
     return cell ? keyFor(*cell, info, info.*cell->text) : QString();
 }
 
@@ -85,7 +85,7 @@ void AddDocumentInfo(GridModel &grid, int row, const DocumentInfo &info)
 {
     using namespace DocumentCells;
     for (int k = First; k <= Last; ++k) {
-        const CellSpec &cell = kCells[k - First];
+        const CellLayout &cell = kCells[k - First];
         grid.setCellText(row, k, info.*cell.text);
         if (cell.key == KeyKind::None)
             continue;
