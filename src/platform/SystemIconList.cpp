@@ -1,5 +1,7 @@
 #include "platform/SystemIconList.h"
 
+#include "platform/FileTypes.h"
+
 SystemIconList &SystemIconList::instance()
 {
     static SystemIconList list;
@@ -22,6 +24,18 @@ int SystemIconList::indexForNames(const QStringList &names)
     const int index = int(m_entries.size());
     m_entries.push_back(names);
     m_indexOfNames.insert(joined, index);
+    return index;
+}
+
+int SystemIconList::indexForFile(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    const auto found = m_indexOfExtension.constFind(extension);
+    if (found != m_indexOfExtension.constEnd())
+        return found.value();
+    const int index = indexForNames(iconNamesFor(fileName));
+    m_indexOfExtension.insert(extension, index);
     return index;
 }
 

@@ -16,6 +16,9 @@ public:
 
     // The index of the entry for these names, added on first use.
     int indexForNames(const QStringList &names);
+    // The index of the small icon for a file, by its type (the name's extension); the
+    // same type always gives the same index.
+    int indexForFile(const QString &fileName);
     QStringList namesAt(int index) const;
     int count() const { return int(m_entries.size()); }
 
@@ -23,4 +26,5 @@ private:
     SystemIconList();
     std::vector<QStringList> m_entries;
     QHash<QString, int> m_indexOfNames;
+    QHash<QString, int> m_indexOfExtension;
 };

@@ -197,6 +197,7 @@ void FrmMain::createMenus()
 
     Edit = named(bar->addMenu(QStringLiteral("&Edit")), "Edit");
     RA = named(Edit->addMenu(QStringLiteral("&Read-Only Attributes")), "RA");
+    RA->menuAction()->setObjectName(QStringLiteral("RA"));
     Add = command(RA, "Add", QStringLiteral("&Add"));
     Remove = command(RA, "Remove", QStringLiteral("&Remove"));
     Delete1 = command(Edit, "Delete1", QStringLiteral("&Delete Files"));

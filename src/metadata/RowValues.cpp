@@ -1,0 +1,85 @@
+#include "metadata/RowValues.h"
+
+#include "metadata/SortKeys.h"
+#include "platform/DateTexts.h"
+
+#include <QStringList>
+
+namespace RowValues {
+
+QString title(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QString extension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+QString typeWord(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? fileName : fileName.mid(dot + 1)).toUpper();
+}
+
+bool isDocumentType(const QString &typeWord)
+{
+    static const QStringList types = {"DOC", "XLS", "PPT", "WPD", "MDB", "VSD", "WKS"};
+    return types.contains(typeWord);
+}
+
+bool isImageType(const QString &typeWord)
+{
+    static const QStringList types = {"BMP", "GIF", "JPG", "AWD", "PCX", "DCX", "XIF", "WIF", "TIF", "TIFF"};
+    return types.contains(typeWord);
+}
+
+qint64 kilobytes(qint64 bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    const qint64 whole = bytes / 1024;
+    const qint64 rest = bytes % 1024;
+    if (rest > 512 || (rest == 512 && (whole % 2) == 1))
+        return whole + 1;
+    return whole;
+}
+
+QString sizeText(qint64 kilobytes)
+{
+    return (QString::number(kilobytes) + QStringLiteral(" KB")).rightJustified(10, QLatin1Char(' '));
+}
+
+QString attributeLetters(quint32 attributes)
+{
+    QString letters;
+    if (attributes & 2048)
+        letters += QLatin1Char('C');
+    if (attributes & 32)
+        letters += QStringLiteral(" A");
+    if (attributes & 4)
+        letters += QStringLiteral(" S");
+    if (attributes & 2)
+        letters += QStringLiteral(" H");
+    if (attributes & 1)
+        letters += QStringLiteral(" R");
+    return letters;
+}
+
+QString dateText(const QDateTime &when)
+{
+    return DateTexts::shortTwelveHour(when);
+}
+
+QString dateKey(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QString();
+    const QTime t = when.time();
+    return SortKeys::dateKey(QDateTime(when.date(), QTime(t.hour(), t.minute(), 0)));
+}
+
+} // namespace RowValues

@@ -1,0 +1,60 @@
+#include "platform/DirectoryEnumeration.h"
+
+#include "platform/FileFacts.h"
+#include "platform/StatAttributes.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+DirectoryEnumeration::~DirectoryEnumeration()
+{
+    close();
+}
+
+bool DirectoryEnumeration::open(const QString &folder, const QString &pattern)
+{
+    close();
+    if (folder.isEmpty())
+        return false;
+    m_dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!m_dir)
+        return false;
+    m_pattern = WildcardPattern(pattern);
+    return true;
+}
+
+bool DirectoryEnumeration::next(Entry &entry)
+{
+    if (!m_dir)
+        return false;
+    while (const dirent *item = ::readdir(m_dir)) {
+        const QString name = QFile::decodeName(item->d_name);
+        if (!m_pattern.matches(name))
+            continue;
+        entry.name = name;
+        // Looked up beside the open folder, so a long folder path is not resolved again.
+        struct statx status;
+        if (::statx(::dirfd(m_dir), item->d_name, AT_SYMLINK_NOFOLLOW,
+                    StatAttributes::attributeMask | STATX_SIZE, &status) == 0) {
+            entry.attributes = StatAttributes::fromStatx(status, name);
+            entry.size = S_ISDIR(status.stx_mode) ? 0 : qint64(status.stx_size);
+        } else {
+            // Removed since it was listed: reported like a failed lookup by path.
+            entry.attributes = FileAttribute::LookupFailed;
+            entry.size = 0;
+        }
+        return true;
+    }
+    close();
+    return false;
+}
+
+void DirectoryEnumeration::close()
+{
+    if (m_dir) {
+        ::closedir(m_dir);
+        m_dir = nullptr;
+    }
+}

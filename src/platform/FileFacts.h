@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Attribute bits as the emulated platform numbers them. Only read-only, hidden, directory
+// and compressed can be known on Linux; system and archive stay 0 until DOS attributes of
+// mounted Windows volumes are read.
+namespace FileAttribute {
+enum : quint32 {
+    ReadOnly = 1,       // the owner may not write
+    Hidden = 2,         // the name begins with "."
+    System = 4,
+    Directory = 16,
+    Archive = 32,
+    Normal = 128,       // set exactly when no other bit is
+    Compressed = 2048,  // the file system compresses the file
+    LookupFailed = 0xFFFF
+};
+}
+
+// What the program knows about one file. Paths never end in a slash except "/" itself.
+struct FileFacts
+{
+    QString name;              // last component of the path, with extension
+    QString path;              // absolute path
+    QString parentFolder;      // the folder holding it
+    qint64 size = 0;           // bytes
+    QDateTime created, modified, accessed;   // local time
+    quint32 attributes = 0;    // FileAttribute bits
+    QString typeDescription;   // "Microsoft Word Document", "XYZ File", "File"
+};
+
+// The facts of the file at path (made absolute when relative). Fails for a missing path, a
+// folder and a dangling link; a link to a file gives the facts of its target under the
+// link's own name and path. On failure facts is reset.
+bool readFileFacts(const QString &path, FileFacts &facts);
+
+// Attribute bits of the entry at path itself (a link is never followed, so a link to a
+// folder is not a folder); FileAttribute::LookupFailed when the entry cannot be read.
+quint32 fileAttributes(const QString &path);
+
+// Read-only on removes every write permission; off gives the owner write permission back.
+// No other permission changes. False when the file cannot be read or changed.
+bool setReadOnly(const QString &path, bool readOnly);
+
+// A regular file is at path (links followed).
+bool fileExists(const QString &path);
+// A folder is at path itself: a link to a folder does not count.
+bool folderExists(const QString &path);
+
+// Removes the file, read-only or not (that needs only write access to its folder).
+bool deleteFile(const QString &path);

@@ -1,0 +1,80 @@
+#include "platform/FileTypes.h"
+
+#include <QHash>
+#include <QMimeDatabase>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct TypeFacts
+{
+    QString description;
+    QStringList iconNames;
+};
+
+// The extension of a name or path, or an empty text when it has none.
+QString extensionOf(const QString &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash)
+        return QString();
+    return fileName.mid(dot + 1);
+}
+
+TypeFacts lookUp(const QString &extension)
+{
+    static const QString genericIcon = QStringLiteral("text-x-generic");
+    const QMimeDatabase database;
+    TypeFacts facts;
+    QMimeType type;
+    if (!extension.isEmpty()) {
+        // A made-up name with only this extension: whole-name globs ("Makefile",
+        // "README*") must not decide the type of a file that merely shares the name.
+        type = database.mimeTypeForFile(QStringLiteral("x.") + extension,
+                                        QMimeDatabase::MatchExtension);
+    }
+    const bool known = type.isValid() && !type.isDefault() && !type.comment().isEmpty();
+    if (known)
+        facts.description = type.comment();
+    else if (!extension.isEmpty())
+        facts.description = extension.toUpper() + QStringLiteral(" File");
+    else
+        facts.description = QStringLiteral("File");
+
+    if (!type.isValid())
+        type = database.mimeTypeForName(QStringLiteral("application/octet-stream"));
+    for (const QString &name : {type.iconName(), type.genericIconName(), genericIcon}) {
+        if (!name.isEmpty() && !facts.iconNames.contains(name))
+            facts.iconNames.append(name);
+    }
+    return facts;
+}
+
+// A copy, not a reference: a later insertion may move the cached entries.
+TypeFacts factsFor(const QString &fileName)
+{
+    static QMutex mutex;
+    static QHash<QString, TypeFacts> cache;
+    // The emulated platform ignores case in extensions; so do the cache and the lookup
+    // ("FILE.C" is C source, like "file.c").
+    const QString key = extensionOf(fileName).toLower();
+    const QMutexLocker locker(&mutex);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, lookUp(key));
+    return *it;
+}
+
+} // namespace
+
+QString typeDescription(const QString &fileName)
+{
+    return factsFor(fileName).description;
+}
+
+QStringList iconNamesFor(const QString &fileName)
+{
+    return factsFor(fileName).iconNames;
+}
