@@ -40,8 +40,8 @@ constexpr gsf_off_t kCompObjRead = 4096;
 
 // libgsf reports damaged containers through GLib warnings; the reader's callers only see
 // empty fields, so the terminal should not see them either. Its compound-file reader logs
-// without a domain of its own, so the default domain is silenced too (no other GLib user
-// in this program logs there).
+// without a domain of its own, so the default domain is silenced too; the rest of the
+// program does not log through GLib.
 void ignoreLogMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer)
 {
 }
