@@ -1,0 +1,195 @@
+#include "metadata/DocumentReader.h"
+
+#include "metadata/DocumentProperties.h"
+#include "metadata/PropertySet.h"
+
+#include <QFile>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+#include <gsf/gsf-utils.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char kSummaryStream[] = "\005SummaryInformation";
+const char kDocumentSummaryStream[] = "\005DocumentSummaryInformation";
+const char kCompObjStream[] = "\001CompObj";
+const unsigned char kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// Property values normally sit in the first few hundred bytes; a stream can be far longer
+// because of a thumbnail (450 KB in LibreOffice's .ppt), which we never need. Read one
+// sector's worth first, and the rest (up to the cap) only when a value we want lies
+// beyond it.
+constexpr gsf_off_t kFirstRead = 4096;
+constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
+// The user type stands right after the CompObj header.
+constexpr gsf_off_t kCompObjRead = 4096;
+
+// libgsf reports damaged containers through GLib warnings; the reader's callers only see
+// empty fields, so the terminal should not see them either. Its compound-file reader logs
+// without a domain of its own, so the default domain is silenced too; the rest of the
+// program does not log through GLib.
+void ignoreLogMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer)
+{
+}
+
+void initialiseGsf()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+        for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, ignoreLogMessage, nullptr);
+    });
+}
+
+template <typename T>
+struct Unref
+{
+    void operator()(T *object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+template <typename T>
+using GsfPtr = std::unique_ptr<T, Unref<T>>;
+
+QByteArray readPrefix(GsfInput *input, gsf_off_t length)
+{
+    if (length <= 0 || gsf_input_seek(input, 0, G_SEEK_SET))
+        return QByteArray();
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    if (!gsf_input_read(input, size_t(length), reinterpret_cast<guint8 *>(bytes.data())))
+        return QByteArray();
+    return bytes;
+}
+
+PropertySet::Section readSection(GsfInfile *ole, const char *name,
+                                 const PropertySet::FormatId &formatId, quint32 wanted)
+{
+    GsfPtr<GsfInput> stream(gsf_infile_child_by_name(ole, name));
+    if (!stream)
+        return PropertySet::Section();
+    const gsf_off_t size = gsf_input_size(stream.get());
+    const gsf_off_t first = qMin(size, kFirstRead);
+    PropertySet::Section section =
+        PropertySet::decode(readPrefix(stream.get(), first), formatId, wanted);
+    if (section.incomplete && size > first)
+        section = PropertySet::decode(readPrefix(stream.get(), qMin(size, kMostRead)), formatId,
+                                      wanted);
+    return section;
+}
+
+QString readCreator(GsfInfile *ole)
+{
+    GsfPtr<GsfInput> stream(gsf_infile_child_by_name(ole, kCompObjStream));
+    if (!stream)
+        return QString();
+    const gsf_off_t length = qMin(gsf_input_size(stream.get()), kCompObjRead);
+    return DocumentProperties::compObjUserType(readPrefix(stream.get(), length));
+}
+
+// Takes over `input`.
+DocumentInfo readContainer(GsfInput *input)
+{
+    GsfPtr<GsfInput> source(input);
+    if (!source)
+        return DocumentInfo();
+    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(source.get(), nullptr));
+    if (!ole)
+        return DocumentInfo();
+    const PropertySet::Section summary =
+        readSection(ole.get(), kSummaryStream, PropertySet::SummaryInformation,
+                    DocumentProperties::SummaryIds);
+    const PropertySet::Section documentSummary =
+        readSection(ole.get(), kDocumentSummaryStream, PropertySet::DocumentSummaryInformation,
+                    DocumentProperties::DocumentSummaryIds);
+    return DocumentProperties::fromSections(summary, documentSummary, readCreator(ole.get()));
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool startsWithSignature(int fd)
+{
+    unsigned char head[sizeof kCompoundSignature];
+    ssize_t got;
+    do {
+        got = ::pread(fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    return got == ssize_t(sizeof head) && std::memcmp(head, kCompoundSignature, sizeof head) == 0;
+}
+
+} // namespace
+
+DocumentInfo GetDocumentInfo(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO (or a device) must not wait for a writer; only regular
+    // files go on from here.
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return DocumentInfo();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return DocumentInfo();
+    // Most files handed to us that are not compound files (plain text named .doc, Jet
+    // databases, WordPerfect) stop here without a container being built.
+    if (!startsWithSignature(fd.get()))
+        return DocumentInfo();
+
+    initialiseGsf();
+    FILE *file = ::fdopen(fd.get(), "rb");
+    if (!file)
+        return DocumentInfo();
+    fd.release(); // the stream owns the descriptor now
+    // The stdio input reads only the sectors asked for; the file stays ours to close.
+    DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(name.constData(), file, TRUE));
+    ::fclose(file);
+    return info;
+}
+
+DocumentInfo documentInfoFromCompoundFile(QByteArrayView bytes)
+{
+    if (bytes.size() < qsizetype(sizeof kCompoundSignature)
+        || std::memcmp(bytes.data(), kCompoundSignature, sizeof kCompoundSignature) != 0)
+        return DocumentInfo();
+    initialiseGsf();
+    return readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(bytes.data()),
+                                              gsf_off_t(bytes.size()), FALSE));
+}

@@ -1,0 +1,100 @@
+#include "metadata/DocumentCells.h"
+#include "metadata/DocumentReader.h"
+#include "platform/GridModel.h"
+
+#include <QtTest>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/documents/") + name;
+}
+
+// A row as the row builder leaves it: cells 1 to 41 present, the general ones written.
+int addBuiltRow(GridModel &grid, const QString &path)
+{
+    const int row = grid.addRow(path, QFileInfo(path).completeBaseName());
+    for (int k = 1; k <= 41; ++k)
+        grid.addCell(row);
+    grid.setCellText(row, 10, QStringLiteral(" A"));
+    grid.setCellText(row, 33, QStringLiteral("untouched"));
+    return row;
+}
+
+} // namespace
+
+class TestDocumentCells : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cellsAndKeys_data();
+    void cellsAndKeys();
+    void unreadableFileGivesEmptyCellsWithoutKeys();
+};
+
+void TestDocumentCells::cellsAndKeys_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("title, no key") << "counts.doc" << 11 << "Quarterly Report – Q3" << "";
+    QTest::newRow("page count") << "counts.doc" << 16 << "3" << "00000003";
+    QTest::newRow("word count") << "counts.doc" << 17 << "1234" << "00001234";
+    QTest::newRow("character count") << "counts.doc" << 18 << "7036" << "00007036";
+    QTest::newRow("paragraphs") << "counts.doc" << 19 << "31" << "00000031";
+    QTest::newRow("lines") << "counts.doc" << 20 << "120" << "00000120";
+    QTest::newRow("comments are their own key")
+        << "counts.doc" << 21 << "First line\r\nSecond line" << "First line\r\nSecond line";
+    QTest::newRow("revision") << "counts.doc" << 23 << "7" << "00000007";
+    QTest::newRow("company, no key") << "counts.doc" << 25 << "Fenwick & Co" << "";
+    QTest::newRow("date of creation") << "counts.doc" << 26 << "8/29/2003 8:28:00 PM" << "20030829202800";
+    QTest::newRow("date last saved") << "counts.doc" << 27 << "1/5/2004 9:15:30 AM" << "20040105091530";
+    QTest::newRow("never printed: empty, empty key") << "counts.doc" << 28 << "" << "";
+    QTest::newRow("edit time, no key") << "counts.doc" << 29 << "62" << "";
+    QTest::newRow("version: the number key of the text") << "counts.doc" << 30 << "9.2720" << "00000009";
+    QTest::newRow("links dirty, no key") << "counts.doc" << 31 << "False" << "";
+    QTest::newRow("creator, no key") << "counts.doc" << 32 << "Microsoft Word Document" << "";
+    QTest::newRow("midnight: no time shown, key to the second")
+        << "links-dirty.xls" << 26 << "2/28/2005" << "20050228000000";
+    QTest::newRow("date last printed") << "links-dirty.xls" << 28 << "3/1/2005 2:05:09 PM" << "20050301140509";
+    QTest::newRow("links dirty") << "links-dirty.xls" << 31 << "True" << "";
+}
+
+void TestDocumentCells::cellsAndKeys()
+{
+    QFETCH(QString, file);
+    QFETCH(int, cell);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    GridModel grid;
+    const int row = addBuiltRow(grid, fixture(file));
+    AddDocumentInfo(grid, row, fixture(file));
+    QCOMPARE(grid.cellText(row, cell), text);
+    QCOMPARE(grid.cellTag(row, cell), key);
+    // The filler writes only the document cells.
+    QCOMPARE(grid.cellText(row, 10), QStringLiteral(" A"));
+    QCOMPARE(grid.cellText(row, 33), QStringLiteral("untouched"));
+    QCOMPARE(grid.cellCount(row), 41);
+}
+
+void TestDocumentCells::unreadableFileGivesEmptyCellsWithoutKeys()
+{
+    GridModel grid;
+    const int first = addBuiltRow(grid, fixture(QStringLiteral("counts.doc")));
+    const int row = addBuiltRow(grid, fixture(QStringLiteral("text.doc")));
+    AddDocumentInfo(grid, first, fixture(QStringLiteral("counts.doc")));
+    AddDocumentInfo(grid, row, fixture(QStringLiteral("text.doc")));
+    for (int k = DocumentCells::First; k <= DocumentCells::Last; ++k) {
+        QVERIFY2(grid.cellText(row, k).isEmpty(), qPrintable(QString::number(k)));
+        QVERIFY2(grid.cellTag(row, k).isEmpty(), qPrintable(QString::number(k)));
+    }
+    // The other row keeps what was written into it.
+    QCOMPARE(grid.cellText(first, 16), QStringLiteral("3"));
+}
+
+QTEST_GUILESS_MAIN(TestDocumentCells)
+#include "TestDocumentCells.moc"
