@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Text files as the program keeps them: UTF-8 without a byte-order mark, each line ended
+// by CR LF.
+namespace TextFiles {
+
+// Reads every line; a line may end in CR LF, LF or CR, and the end of the file ends the
+// last line (no empty entry after a final line end). Blank lines are kept. False when
+// the file cannot be read.
+bool readLines(const QString &path, QStringList &lines);
+
+// Writes the lines, each ended by CR LF, to a new file beside the target and then puts it
+// in the target's place, so a failed write leaves the old file as it was. An existing
+// target is replaced whether it is read-only or not.
+bool replaceWithLines(const QString &path, const QStringList &lines);
+
+} // namespace TextFiles
+
+// Writes a text file line by line, each line ended by CR LF, keeping nothing in memory.
+class TextFileWriter
+{
+public:
+    enum Mode { Create, Append };
+
+    TextFileWriter() = default;
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter &) = delete;
+    TextFileWriter &operator=(const TextFileWriter &) = delete;
+
+    bool open(const QString &path, Mode mode);
+    bool writeLine(const QString &line);
+    // Flushes and closes; false when anything written could not be stored.
+    bool close();
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    QFile m_file;
+    bool m_failed = false;
+};

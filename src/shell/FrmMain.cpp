@@ -1,0 +1,174 @@
+#include "shell/FrmMain.h"
+
+#include "platform/Dialogs.h"
+#include "platform/DriveList.h"
+#include "platform/FolderList.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResultsGrid.h"
+#include "shell/GridImageListGuard.h"
+#include "shell/PatternHistory.h"
+#include "shell/Twips.h"
+#include "metadata/ResultColumns.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Quillfen"));
+    createControls();
+    createMenus();
+
+    connect(Exit, &QAction::triggered, this, &QWidget::close);
+    connect(cboDateFields, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboDateFields_Click(); });
+    connect(drvTarget, &DriveList::driveChanged, this, &FrmMain::drvTarget_Change);
+    connect(dirSource, &FolderList::changed, this, [this](const QString &path) {
+        drvTarget->rememberFolder(path);
+        drvTarget->showVolumeOf(path);
+        txtSearchPath->setText(path);
+    });
+    // Closing one of the program's own dialog windows gives the focus back to this window,
+    // which then resets the date field and the data limit.
+    qApp->installEventFilter(this);
+
+    Form_Load();
+}
+
+FrmMain::~FrmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void FrmMain::Form_Load()
+{
+    ApplyCommandLineIcon();
+    resize(Twips::toPixels(10050), Twips::toPixels(4605));
+    m_minimumSize = size();
+    setMinimumSize(m_minimumSize);
+    cboLimit->setCurrentIndex(0);
+    txtSearchPath->setText(dirSource->path());
+    lblTotalFiles->setText(QStringLiteral(" Total Files : ") + QString::number(lvwFileList->grid().rows()));
+    lblTotalFiles->adjustSize();
+
+    SetGridImageList(*lvwFileList, GetSystemImageList(), GridImageListKind::Small);
+    SubclassGrid(*lvwFileList);
+
+    AddColumnHeaders(lvwFileList->grid());
+
+    cboSearchCriteria->clear();
+    cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName())));
+    cboSearchCriteria->setCurrentIndex(0);
+    ArrangeControls();
+}
+
+void FrmMain::Form_Activate()
+{
+    dirSource->setEnabled(true);
+    drvTarget->setDrive(QStringLiteral("/"));
+    cboDateFields->setCurrentIndex(0);
+    cboDateFields_Click();
+    cboLimit->setCurrentIndex(cboLimit->count() - 2);
+    update();
+}
+
+void FrmMain::ApplyCommandLineIcon()
+{
+    // The words are what a single-space split of the command line gives, so a path with a
+    // space is cut at it, exactly as the switch has always been read.
+    const QStringList words = m_arguments.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+    if (words.size() < 2 || words.at(0).toUpper() != QLatin1String("/I"))
+        return;
+    const QString path = words.at(1);
+    if (QFileInfo(path).isFile()) {
+        setWindowIcon(QIcon(path));
+        return;
+    }
+    Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Vantry Ver 1.0"),
+                     QStringLiteral("Icon File \"") + path + QStringLiteral("\" not found \n")
+                         + QString(10, QLatin1Char(' ')) + QStringLiteral("Application use its Icon"),
+                     QMessageBox::Ok);
+}
+
+bool FrmMain::Form_QueryUnload()
+{
+    if (m_state.StopRequested || m_cmdControl[0]->isEnabled())
+        return true;
+    const QMessageBox::StandardButton answer = Dialogs::message(
+        this, QMessageBox::Information, Dialogs::programTitle(),
+        QStringLiteral("You can't close this application during searching or Exporting\n\n"
+                       "      Press 'Yes' to stop searching\n"
+                       "      Press 'No' to continue searching"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_state.StopRequested = true;
+    return false;
+}
+
+void FrmMain::Form_Unload()
+{
+    lvwFileList->grid().clearRows();
+    QStringList entries;
+    for (int i = 0; i < cboSearchCriteria->count(); ++i)
+        entries.append(cboSearchCriteria->itemText(i));
+    // A history that cannot be written must not keep the program from ending.
+    PatternHistory::save(ProgramFolder::dataFile(PatternHistory::fileName()), entries);
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_unloaded = true;
+    Form_Unload();
+    Q_EMIT terminated();
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangeControls();
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()
+        && watched->property("quillfenDialog").toBool()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow())
+            Form_Activate();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::drvTarget_Change()
+{
+    const Volume volume = drvTarget->currentVolume();
+    QString failure;
+    if (!dirSource->setPath(drvTarget->currentFolderOf(volume.rootPath), &failure)
+        && !dirSource->setPath(volume.rootPath, &failure)) {
+        Dialogs::message(this, QMessageBox::Information, QStringLiteral("Device Information"),
+                         QStringLiteral("Device Not Ready"), QMessageBox::Ok);
+    }
+}
+
+void FrmMain::cboDateFields_Click()
+{
+    const bool chosen = cboDateFields->currentIndex() > 0;
+    dtpFrom->setEnabled(chosen);
+    dtpTo->setEnabled(chosen);
+}

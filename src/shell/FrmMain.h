@@ -1,0 +1,114 @@
+#pragma once
+
+#include "shell/ProgramState.h"
+
+#include <QMainWindow>
+#include <QSize>
+#include <QStringList>
+
+class AnimationPlayer;
+class DriveList;
+class FolderList;
+class ResultsGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+// The main window. It owns the controls (named as the rest of the program refers to
+// them) and the program-wide state; each subsystem's handlers get a reference to it.
+class FrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // arguments: the program's command-line arguments after its own path.
+    explicit FrmMain(const QStringList &arguments, QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    ProgramState &state() { return m_state; }
+
+    // Reads the "/I path" switch and sets the window's icon, or warns that the file is
+    // missing. Called first while the window loads.
+    void ApplyCommandLineIcon();
+    // The resets every activation of the main window makes: after the load and whenever
+    // one of the program's own dialog windows closes.
+    void Form_Activate();
+    // Re-arranges the controls for the present client size.
+    void ArrangeControls();
+
+    QSize minimumWindowSize() const { return m_minimumSize; }
+    QPushButton *cmdControl(int index) const { return m_cmdControl[index]; }
+    QPushButton *cmdNavigate(int index) const { return m_cmdNavigate[index]; }
+
+    // ---- controls ----
+    QFrame *fraPath = nullptr;
+    QLabel *lblSearchPath = nullptr;
+    QLineEdit *txtSearchPath = nullptr;
+    QPushButton *cmdSelectPath = nullptr;
+    QLabel *lblDataLimit = nullptr;
+    QComboBox *cboLimit = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QGroupBox *FraSelectPath = nullptr;
+    DriveList *drvTarget = nullptr;
+    FolderList *dirSource = nullptr;
+    QCheckBox *chkRecursive = nullptr;
+    QFrame *SilderBar = nullptr;
+    QGroupBox *fraSearchResult = nullptr;
+    ResultsGrid *lvwFileList = nullptr;
+    AnimationPlayer *ShockwaveFlash1 = nullptr;
+    QLabel *lblTotalFiles = nullptr;
+    QLabel *lblSearchTime = nullptr;
+    QLabel *lblExporting = nullptr;
+    QGroupBox *FraSearch = nullptr;
+    QComboBox *cboSearchCriteria = nullptr;
+    QCheckBox *chkSelectall = nullptr;
+    QLabel *lblhlight = nullptr;
+    QComboBox *cboExt = nullptr;
+    QComboBox *cboDateFields = nullptr;
+    QLabel *lblDateSearch = nullptr;
+    QDateEdit *dtpFrom = nullptr;
+    QDateEdit *dtpTo = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *lblFileName = nullptr;
+
+    // ---- menus and their commands ----
+    QMenu *File = nullptr, *Edit = nullptr, *Sys = nullptr, *Support = nullptr, *RA = nullptr;
+    QAction *SSearch = nullptr, *SStop = nullptr, *import = nullptr, *Export = nullptr, *Exit = nullptr;
+    QAction *Add = nullptr, *Remove = nullptr, *Delete1 = nullptr, *SelectAll = nullptr;
+    QAction *Cont = nullptr, *OPen = nullptr, *ResizeCols = nullptr, *Grid = nullptr, *sep3 = nullptr,
+            *Delete2 = nullptr, *clsResult = nullptr;
+    QAction *IntSuppage = nullptr, *ReportBug = nullptr, *mnuHelp = nullptr, *about = nullptr;
+
+Q_SIGNALS:
+    // The window was unloaded; the program ends its process.
+    void terminated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void Form_Load();
+    void Form_Unload();
+    bool Form_QueryUnload();
+    void drvTarget_Change();
+    void cboDateFields_Click();
+
+    ProgramState m_state;
+    QStringList m_arguments;
+    QSize m_minimumSize;
+    QPushButton *m_cmdControl[4] = {};
+    QPushButton *m_cmdNavigate[2] = {};
+    bool m_unloaded = false;
+};
