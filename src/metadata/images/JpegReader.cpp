@@ -13,6 +13,10 @@ namespace ImageReaders {
 namespace {
 
 constexpr std::size_t ChunkSize = 4096;
+// The frame header follows the application markers, which hold at most 64 KiB each; real
+// files reach it within a few hundred kilobytes. Past this the file counts as having none,
+// so a file of endless saved markers cannot make the library hold it all in memory.
+constexpr qint64 MaxHeaderBytes = 16 * 1024 * 1024;
 constexpr int App1 = JPEG_APP0 + 1;
 
 // Everything that the libjpeg callbacks touch is plain data: the error exit leaves through
@@ -51,7 +55,8 @@ void termSource(j_decompress_ptr) {}
 boolean fillInputBuffer(j_decompress_ptr cinfo)
 {
     auto *input = reinterpret_cast<JpegInput *>(cinfo->src);
-    const qint64 got = input->source->readAt(input->position, input->buffer, ChunkSize);
+    const qint64 got = input->position < MaxHeaderBytes
+        ? input->source->readAt(input->position, input->buffer, ChunkSize) : 0;
     if (got <= 0) {
         // At the end (or on a read error) hand over an end-of-image marker, so a cut-short
         // header ends in the library's own "no image" error instead of a loop.
