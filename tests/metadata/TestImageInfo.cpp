@@ -103,6 +103,8 @@ void TestImageInfo::readsImages_data()
     row("tiff-cm-bigendian.tif", {"TIF", "4", "2", "300", "300", "No Compression", "8 bit grayscale", "grayscale", "1"});
     row("tiff-no-unit.tif", {"TIF", "4", "2", "0", "0", "No Compression", "8 bit grayscale", "grayscale", "1"});
     row("tiff-no-resolution.tif", {"TIF", "4", "2", "0", "0", "No Compression", "8 bit grayscale", "grayscale", "1"});
+    // TIFF sizes are unsigned 32-bit: 3,000,000,000 must not come out negative.
+    row("tiff-wide.tif", {"TIF", "3000000000", "2", "300", "300", "No Compression", "8 bit grayscale", "grayscale", "1"});
     row("tiff-3pages.tif", {"TIF", "8", "4", "300", "300", "No Compression", "Black and White", "White", "3"});
     // Two directories that point at each other: counted once each, the read ends.
     row("tiff-directory-loop.tif", {"TIF", "8", "4", "300", "300", "No Compression", "Black and White", "White", "2"});

@@ -281,6 +281,10 @@ def make_tiff():
                                         big_endian=True))
     write("tiff-no-unit.tif", tiff([tiff_page(4, 2, 8, 1, res=((300, 1), (300, 1)), unit=1)]))
     write("tiff-no-resolution.tif", tiff([tiff_page(4, 2, 8, 1, res=None)]))
+    # A width beyond the 32-bit signed range (TIFF widths are unsigned).
+    wide = tiff_page(4, 2, 8, 1)
+    wide[256] = (LONG, [3000000000])
+    write("tiff-wide.tif", tiff([wide]))
     write("tiff-16bit.tif", tiff([tiff_page(4, 2, 16, 1)]))
     write("tiff-cmyk.tif", tiff([tiff_page(4, 2, 8, 5, samples=4)]))
     write("tiff-no-photometric.tif", tiff([tiff_page(4, 2, 8, None)]))
