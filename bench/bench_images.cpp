@@ -1,0 +1,96 @@
+// Files per second that GetImageInfo reads for a folder of images, against exiftool
+// reading the same files (the same facts: sizes, resolutions, depth, compression, pages)
+// in one call. The folder holds copies of the committed image fixtures, broken ones too.
+// Prints both rates and the ratio ours / exiftool.
+//
+//   build/bin/bench_images [files] [fixture-folder]
+// Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "metadata/ImageInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QStringList makeFolder(const QString &fixtures, const QString &folder, int count)
+{
+    QStringList sources;
+    const QStringList names = QDir(fixtures).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
+            sources << QDir(fixtures).filePath(name);
+    }
+    QStringList paths;
+    for (int i = 0; i < count && !sources.isEmpty(); ++i) {
+        const QString source = sources.at(i % sources.size());
+        const QString target = QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0'))
+                                   .arg(QFileInfo(source).fileName());
+        QFile::copy(source, target);
+        paths << target;
+    }
+    return paths;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+    const QString fixtures = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images");
+    QTemporaryDir dir;
+    const QStringList paths = makeFolder(fixtures, dir.path(), count);
+    if (paths.isEmpty()) {
+        std::fprintf(stderr, "no fixtures in %s\n", qPrintable(fixtures));
+        return 1;
+    }
+
+    // One pass to bring every file into the page cache for both readers alike.
+    int read = 0;
+    for (const QString &p : paths)
+        read += GetImageInfo(p).ok ? 1 : 0;
+
+    QElapsedTimer timer;
+    timer.start();
+    int ok = 0;
+    for (const QString &p : paths)
+        ok += GetImageInfo(p).ok ? 1 : 0;
+    const double oursSeconds = timer.nsecsElapsed() / 1e9;
+    const double oursRate = paths.size() / oursSeconds;
+    std::printf("files: %lld (%d read as images, %lld failures)\n", qlonglong(paths.size()), ok,
+                qlonglong(paths.size() - ok));
+    std::printf("GetImageInfo: %.4f s, %.0f files/s, %.1f us/file\n", oursSeconds, oursRate,
+                oursSeconds * 1e6 / paths.size());
+
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty()) {
+        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
+        return 0;
+    }
+    QProcess peer;
+    peer.setStandardOutputFile(QProcess::nullDevice());
+    timer.restart();
+    peer.start(exiftool, {QStringLiteral("-q"), QStringLiteral("-q"), QStringLiteral("-m"),
+                          QStringLiteral("-s"), QStringLiteral("-ImageWidth"), QStringLiteral("-ImageHeight"),
+                          QStringLiteral("-XResolution"), QStringLiteral("-YResolution"),
+                          QStringLiteral("-BitsPerSample"), QStringLiteral("-ColorComponents"),
+                          QStringLiteral("-Compression"), QStringLiteral("-PageCount"), dir.path()});
+    if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "exiftool did not run\n");
+        return 1;
+    }
+    const double peerSeconds = timer.nsecsElapsed() / 1e9;
+    const double peerRate = paths.size() / peerSeconds;
+    std::printf("exiftool (one call): %.3f s, %.0f files/s, %.1f us/file\n", peerSeconds, peerRate,
+                peerSeconds * 1e6 / paths.size());
+    std::printf("ratio GetImageInfo / exiftool: %.1fx (target: at least 50x)\n", oursRate / peerRate);
+    return 0;
+}

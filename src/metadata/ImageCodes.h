@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// The numeric codes that the image information component reports, and their names as the
+// grid shows them. A code outside a table has an empty name.
+namespace ImageCodes {
+
+enum FileType : qint32 {
+    FileUnknown = 0,
+    FileTif = 1,
+    FileAwd = 2,
+    FileBmp = 3,
+    FilePcx = 4,
+    FileDcx = 5,
+    FileJpg = 6,
+    FileXif = 7,
+    FileGif = 8,
+    FileWif = 9,
+};
+
+enum Compression : qint32 {
+    CompressionUnknown = 0,
+    CompressionNone = 1,
+    CompressionGroup3OneD = 2,
+    CompressionGroup3ModifiedHuffman = 3,
+    CompressionPackBits = 4,
+    CompressionGroup4 = 5,
+    CompressionJpeg = 6,
+    CompressionRba = 7,
+    CompressionGroup3TwoD = 8,
+    CompressionLzw = 9,
+};
+
+enum ImageType : qint32 {
+    TypeUnknown = 0,
+    TypeBlackAndWhite = 1,
+    TypeGray4 = 2,
+    TypeGray8 = 3,
+    TypePalette4 = 4,
+    TypePalette8 = 5,
+    TypeRgb24 = 6,
+    TypeBgr24 = 7,
+};
+
+QString fileTypeName(qint32 code);
+QString compressionName(qint32 code);
+QString imageTypeText(qint32 code);
+
+} // namespace ImageCodes

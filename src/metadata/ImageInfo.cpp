@@ -1,0 +1,137 @@
+#include "metadata/ImageInfo.h"
+
+#include "metadata/ImageCodes.h"
+#include "metadata/images/ImageFacts.h"
+#include "metadata/images/ImageFormat.h"
+#include "metadata/images/ImageSource.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString SourceName = QStringLiteral("GetImageInfo");
+
+ImageInfoResult failure(qint32 number, const QString &description)
+{
+    ImageInfoResult result;
+    result.failure.number = number;
+    // The description ends up on one line of the error log.
+    QString text = description;
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    result.failure.description = text.trimmed();
+    result.failure.source = SourceName;
+    return result;
+}
+
+bool readFacts(ImageSource &source, qint32 fileType, ImageFacts &facts, QString &problem)
+{
+    switch (fileType) {
+    case ImageCodes::FileTif:
+        return ImageReaders::readTiff(source, true, facts, problem);
+    case ImageCodes::FileXif:
+        return ImageReaders::readTiff(source, false, facts, problem);
+    case ImageCodes::FileBmp:
+        return ImageReaders::readBmp(source, facts, problem);
+    case ImageCodes::FilePcx:
+        return ImageReaders::readPcx(source, 0, source.size(), facts, problem);
+    case ImageCodes::FileDcx:
+        return ImageReaders::readDcx(source, facts, problem);
+    case ImageCodes::FileJpg:
+        return ImageReaders::readJpeg(source, facts, problem);
+    case ImageCodes::FileGif:
+        return ImageReaders::readGif(source, facts, problem);
+    default:
+        problem = QStringLiteral("no reader");
+        return false;
+    }
+}
+
+// Turns the component's codes into the record's texts, in the order the record is built.
+ImageInfoResult describe(const ImageFacts &facts)
+{
+    ImageInfoResult result;
+    ImageInfo &info = result.info;
+    info.fileType = ImageCodes::fileTypeName(facts.fileType);
+    info.compression = ImageCodes::compressionName(facts.compression);
+    info.imageType = ImageCodes::imageTypeText(facts.imageType);
+    info.width = QString::number(facts.width);
+    info.height = QString::number(facts.height);
+    info.horizontalResolution = QString::number(facts.horizontalResolution);
+    info.verticalResolution = QString::number(facts.verticalResolution);
+
+    // "Unknown" and the empty text of an unlisted code have no third word: the record
+    // cannot be completed, so the whole read fails.
+    const QStringList words = info.imageType.split(QLatin1Char(' '));
+    if (words.size() < 3)
+        return failure(ImageErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    info.colourRepresentation = words.at(2);
+
+    if (info.fileType == QLatin1String("TIF"))
+        info.pageCount = QString::number(facts.pages);
+    result.ok = true;
+    return result;
+}
+
+ImageInfoResult readImage(ImageSource &source, const QString &fileName)
+{
+    const qint32 fileType = ImageFormat::recognise(source, fileName);
+    if (fileType == ImageCodes::FileUnknown)
+        return failure(ImageErrors::NotAnImage, QStringLiteral("Not an image file"));
+    if (fileType == ImageCodes::FileAwd || fileType == ImageCodes::FileWif) {
+        return failure(ImageErrors::UnsupportedFormat,
+                       QStringLiteral("Unsupported image format: %1").arg(ImageCodes::fileTypeName(fileType)));
+    }
+    ImageFacts facts;
+    QString problem;
+    if (!readFacts(source, fileType, facts, problem))
+        return failure(ImageErrors::DamagedImage, QStringLiteral("Damaged image file: %1").arg(problem));
+    facts.fileType = fileType;
+    return describe(facts);
+}
+
+} // namespace
+
+ImageInfoResult GetImageInfo(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return failure(ImageErrors::CannotOpen, QStringLiteral("Cannot open the file: no such file"));
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return failure(ImageErrors::CannotOpen,
+                       QStringLiteral("Cannot open the file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failure(ImageErrors::CannotOpen,
+                       QStringLiteral("Cannot open the file: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure(ImageErrors::NotRegularFile, QStringLiteral("Not a regular file"));
+    }
+    FdImageSource source(fd, qint64(st.st_size));
+    const ImageInfoResult result = readImage(source, QFileInfo(path).fileName());
+    ::close(fd);
+    return result;
+}
+
+ImageInfoResult GetImageInfoFromMemory(const void *data, std::size_t size, const QString &fileName)
+{
+    MemoryImageSource source(size ? data : "", size);
+    return readImage(source, fileName);
+}

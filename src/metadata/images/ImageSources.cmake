@@ -1,0 +1,15 @@
+# The image information reader, listed once for the engine and for the robustness builds
+# (the sanitizer replay and the libFuzzer target), which compile it on their own.
+set(QUILLFEN_IMAGE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../ImageCodes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../ImageInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BmpReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifResolution.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GifReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageResolution.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PcxReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TiffReader.cpp
+)

@@ -1,0 +1,231 @@
+#include "metadata/images/ImageFacts.h"
+#include "metadata/images/ImageSource.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include <tiffio.h>
+
+namespace ImageReaders {
+namespace {
+
+// A header read needs the first directory and the colour map at most (3 × 65536 × 2
+// bytes); a larger single allocation can only come from a damaged or hostile file.
+constexpr tmsize_t MaxSingleAllocation = 16 * 1024 * 1024;
+
+struct TiffClient
+{
+    ImageSource *source;
+    quint64 position;
+    char error[256];
+    bool photometricGuessed;
+};
+
+tmsize_t clientRead(thandle_t handle, void *buffer, tmsize_t length)
+{
+    auto *client = static_cast<TiffClient *>(handle);
+    if (length < 0 || client->position > quint64(std::numeric_limits<qint64>::max()))
+        return -1;
+    const qint64 got = client->source->readAt(qint64(client->position), buffer, length);
+    if (got > 0)
+        client->position += quint64(got);
+    return tmsize_t(got);
+}
+
+tmsize_t clientWrite(thandle_t, void *, tmsize_t) { return -1; }
+
+toff_t clientSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto *client = static_cast<TiffClient *>(handle);
+    quint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = client->position;
+    else if (whence == SEEK_END)
+        base = quint64(client->source->size());
+    else if (whence != SEEK_SET)
+        return toff_t(-1);
+    client->position = base + offset;
+    return client->position;
+}
+
+// The handle belongs to the caller, who closes it.
+int clientClose(thandle_t) { return 0; }
+toff_t clientSize(thandle_t handle) { return toff_t(static_cast<TiffClient *>(handle)->source->size()); }
+int clientMap(thandle_t, void **, toff_t *) { return 0; }
+void clientUnmap(thandle_t, void *, toff_t) {}
+
+int keepError(TIFF *, void *userData, const char *module, const char *format, va_list args)
+{
+    auto *client = static_cast<TiffClient *>(userData);
+    // The first error is the cause; later ones follow from it.
+    if (client->error[0] == '\0') {
+        char text[200];
+        std::vsnprintf(text, sizeof text, format, args);
+        std::snprintf(client->error, sizeof client->error, "%s: %s", module ? module : "TIFF", text);
+    }
+    return 1;
+}
+
+int keepWarning(TIFF *, void *userData, const char *, const char *format, va_list args)
+{
+    auto *client = static_cast<TiffClient *>(userData);
+    char text[200];
+    std::vsnprintf(text, sizeof text, format, args);
+    // libtiff makes up a Photometric value when the tag is absent and says so only here;
+    // such a file's colours are a guess, and a guess has no code.
+    if (std::strstr(text, "Photometric") && std::strstr(text, "missing"))
+        client->photometricGuessed = true;
+    return 1;
+}
+
+void silenceGlobalHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+bool colourMapIsGrey(TIFF *tif, int bits)
+{
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+        return false;
+    const int entries = 1 << bits;
+    for (int i = 0; i < entries; ++i) {
+        if (red[i] != green[i] || green[i] != blue[i])
+            return false;
+    }
+    return true;
+}
+
+qint32 compressionCode(TIFF *tif, uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return ImageCodes::CompressionNone;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+        return ImageCodes::CompressionGroup3ModifiedHuffman;
+    case COMPRESSION_CCITTFAX3: {
+        uint32_t options = 0;
+        TIFFGetField(tif, TIFFTAG_GROUP3OPTIONS, &options);
+        return (options & GROUP3OPT_2DENCODING) ? ImageCodes::CompressionGroup3TwoD
+                                                : ImageCodes::CompressionGroup3OneD;
+    }
+    case COMPRESSION_CCITTFAX4:
+        return ImageCodes::CompressionGroup4;
+    case COMPRESSION_LZW:
+        return ImageCodes::CompressionLzw;
+    case COMPRESSION_OJPEG:
+    case COMPRESSION_JPEG:
+        return ImageCodes::CompressionJpeg;
+    case COMPRESSION_PACKBITS:
+        return ImageCodes::CompressionPackBits;
+    default:
+        // Deflate, JBIG, LZMA, ZSTD, WebP and the rest have no name in the table.
+        return ImageCodes::CompressionUnknown;
+    }
+}
+
+qint32 imageTypeCode(TIFF *tif, bool photometricGuessed)
+{
+    uint16_t photometric = 0;
+    if (photometricGuessed || !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+        return ImageCodes::TypeUnknown;
+    uint16_t bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    switch (photometric) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_MINISBLACK:
+        if (bits == 1)
+            return ImageCodes::TypeBlackAndWhite;
+        if (bits == 2 || bits == 4)
+            return ImageCodes::TypeGray4;
+        if (bits == 8)
+            return ImageCodes::TypeGray8;
+        break;
+    case PHOTOMETRIC_PALETTE:
+        if (bits == 1)
+            return ImageCodes::TypeBlackAndWhite;
+        if (bits >= 2 && bits <= 4)
+            return colourMapIsGrey(tif, bits) ? ImageCodes::TypeGray4 : ImageCodes::TypePalette4;
+        if (bits >= 5 && bits <= 8)
+            return colourMapIsGrey(tif, bits) ? ImageCodes::TypeGray8 : ImageCodes::TypePalette8;
+        break;
+    case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_YCBCR:
+        // Extra samples (alpha) do not change the colours.
+        if (bits == 8 && samples >= 3)
+            return ImageCodes::TypeRgb24;
+        break;
+    default:
+        break;
+    }
+    // 16-bit samples, CMYK, CIELab, LogLuv and the like have no code.
+    return ImageCodes::TypeUnknown;
+}
+
+qint64 resolution(TIFF *tif, ttag_t tag, uint16_t unit)
+{
+    float value = 0;
+    if (!TIFFGetField(tif, tag, &value))
+        return 0;
+    return dpiFromFloat(value, unit);
+}
+
+} // namespace
+
+bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &problem)
+{
+    silenceGlobalHandlers();
+    TiffClient client;
+    std::memset(&client, 0, sizeof client);
+    client.source = &source;
+
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        problem = QStringLiteral("out of memory");
+        return false;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, MaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, &client);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, keepWarning, &client);
+    // "m": never map the file; "D": defer the strip tables, which a header read never needs.
+    TIFF *tif = TIFFClientOpenExt("image", "rmD", &client, clientRead, clientWrite, clientSeek,
+                                  clientClose, clientSize, clientMap, clientUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) {
+        problem = client.error[0] ? QString::fromLatin1(client.error)
+                                  : QStringLiteral("the first directory cannot be read");
+        return false;
+    }
+
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    facts.width = width;
+    facts.height = height;
+
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    facts.compression = compressionCode(tif, compression);
+    facts.imageType = imageTypeCode(tif, client.photometricGuessed);
+
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    facts.horizontalResolution = resolution(tif, TIFFTAG_XRESOLUTION, unit);
+    facts.verticalResolution = resolution(tif, TIFFTAG_YRESOLUTION, unit);
+
+    // libtiff stops at a directory that points back to one already seen, so a loop ends.
+    facts.pages = countPages ? qint64(TIFFNumberOfDirectories(tif)) : 1;
+    TIFFClose(tif);
+    return true;
+}
+
+} // namespace ImageReaders

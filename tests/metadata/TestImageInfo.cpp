@@ -1,0 +1,255 @@
+#include "metadata/ImageCodes.h"
+#include "metadata/ImageInfo.h"
+#include "metadata/images/ImageFacts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include <sys/stat.h>
+
+class TestImageInfo : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString fixture(const QString &name)
+    {
+        return QStringLiteral(TEST_DATA_DIR "/images/") + name;
+    }
+
+private Q_SLOTS:
+    void readsImages_data();
+    void readsImages();
+    void failsAsGetImageInfo_data();
+    void failsAsGetImageInfo();
+    void fifoDoesNotBlock();
+    void memoryReadMatchesFileRead();
+    void codeNamesOutsideTheFixtures_data();
+    void codeNamesOutsideTheFixtures();
+    void resolutionRounding_data();
+    void resolutionRounding();
+};
+
+// Every image variant of the fixtures against the three code tables. The columns are the
+// record's fields in its order; the page count is read for TIF only.
+void TestImageInfo::readsImages_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    auto row = [](const char *file, const QStringList &fields) {
+        QTest::newRow(file) << QString::fromLatin1(file) << fields;
+    };
+    // file type, width, height, h-res, v-res, compression, image type, colour rep., pages
+    row("bmp-1bit.bmp", {"BMP", "8", "4", "72", "72", "No Compression", "Black and White", "White", ""});
+    row("bmp-4bit.bmp", {"BMP", "6", "4", "96", "96", "No Compression", "4 bit palettized", "palettized", ""});
+    row("bmp-4bit-grey.bmp", {"BMP", "6", "4", "72", "72", "No Compression", "4 bit grayscale", "grayscale", ""});
+    row("bmp-8bit.bmp", {"BMP", "5", "3", "72", "72", "No Compression", "8 bit palettized", "palettized", ""});
+    row("bmp-8bit-grey.bmp", {"BMP", "5", "3", "72", "72", "No Compression", "8 bit grayscale", "grayscale", ""});
+    // Only the 16 colours in use are looked at for grey.
+    row("bmp-8bit-grey-used.bmp", {"BMP", "5", "3", "72", "72", "No Compression", "8 bit grayscale", "grayscale", ""});
+    row("bmp-rle8.bmp", {"BMP", "7", "3", "72", "72", "Unknown", "8 bit palettized", "palettized", ""});
+    row("bmp-rle4.bmp", {"BMP", "7", "3", "72", "72", "Unknown", "4 bit palettized", "palettized", ""});
+    // Negative height (top-down), and 11811 / 5906 pixels per metre.
+    row("bmp-24bit-topdown.bmp", {"BMP", "3", "5", "300", "150", "No Compression", "24 bit BGR", "BGR", ""});
+    row("bmp-32bit.bmp", {"BMP", "3", "2", "72", "72", "No Compression", "24 bit BGR", "BGR", ""});
+    row("bmp-32bit-bitfields.bmp", {"BMP", "3", "2", "72", "72", "No Compression", "24 bit BGR", "BGR", ""});
+    row("bmp-32bit-rgba.bmp", {"BMP", "3", "2", "72", "72", "No Compression", "24 bit RGB", "RGB", ""});
+    row("bmp-os2.bmp", {"BMP", "4", "2", "0", "0", "No Compression", "24 bit BGR", "BGR", ""});
+    row("bmp-0dpi.bmp", {"BMP", "4", "2", "0", "0", "No Compression", "24 bit BGR", "BGR", ""});
+    row("gif-bw.gif", {"GIF", "8", "8", "0", "0", "LZW", "Black and White", "White", ""});
+    row("gif-4bit.gif", {"GIF", "10", "6", "0", "0", "LZW", "4 bit palettized", "palettized", ""});
+    row("gif-4bit-grey.gif", {"GIF", "10", "6", "0", "0", "LZW", "4 bit grayscale", "grayscale", ""});
+    row("gif-8bit.gif", {"GIF", "12", "9", "0", "0", "LZW", "8 bit palettized", "palettized", ""});
+    row("gif-8bit-grey.gif", {"GIF", "12", "9", "0", "0", "LZW", "8 bit grayscale", "grayscale", ""});
+    row("gif-local-table.gif", {"GIF", "7", "5", "0", "0", "LZW", "8 bit palettized", "palettized", ""});
+    // The 640 x 480 colour JPEG: JPG, 24 bit RGB, JPEG, no page count.
+    row("jpeg-640x480.jpg", {"JPG", "640", "480", "96", "96", "JPEG", "24 bit RGB", "RGB", ""});
+    row("jpeg-grey.jpg", {"JPG", "8", "6", "72", "72", "JPEG", "8 bit grayscale", "grayscale", ""});
+    row("jpeg-jfif-cm.jpg", {"JPG", "8", "6", "300", "300", "JPEG", "24 bit RGB", "RGB", ""});
+    row("jpeg-jfif-aspect.jpg", {"JPG", "8", "6", "0", "0", "JPEG", "24 bit RGB", "RGB", ""});
+    // EXIF (300 x 150 per inch) wins over the JFIF density (118 per cm).
+    row("jpeg-exif.jpg", {"JPG", "8", "6", "300", "150", "JPEG", "24 bit RGB", "RGB", ""});
+    // Resolution words above 255: both bytes count.
+    row("pcx-1bit.pcx", {"PCX", "16", "4", "300", "150", "Unknown", "Black and White", "White", ""});
+    row("pcx-4bit-planes.pcx", {"PCX", "8", "4", "300", "150", "Unknown", "4 bit palettized", "palettized", ""});
+    row("pcx-4bit-grey.pcx", {"PCX", "8", "4", "300", "150", "Unknown", "4 bit grayscale", "grayscale", ""});
+    row("pcx-8bit.pcx", {"PCX", "6", "3", "300", "150", "Unknown", "8 bit palettized", "palettized", ""});
+    row("pcx-8bit-grey.pcx", {"PCX", "6", "3", "300", "150", "Unknown", "8 bit grayscale", "grayscale", ""});
+    row("pcx-24bit.pcx", {"PCX", "5", "3", "72", "72", "Unknown", "24 bit RGB", "RGB", ""});
+    row("pcx-uncompressed.pcx", {"PCX", "5", "3", "96", "96", "No Compression", "24 bit RGB", "RGB", ""});
+    // The first page's palette ends where the second page begins.
+    row("dcx-3pages.dcx", {"DCX", "9", "7", "200", "200", "Unknown", "8 bit grayscale", "grayscale", ""});
+    row("tiff-none-rgb.tif", {"TIF", "6", "4", "72", "72", "No Compression", "24 bit RGB", "RGB", "1"});
+    row("tiff-lzw-rgb.tif", {"TIF", "6", "4", "72", "72", "LZW", "24 bit RGB", "RGB", "1"});
+    row("tiff-lzw-bilevel.tif", {"TIF", "16", "8", "200", "100", "LZW", "Black and White", "White", "1"});
+    row("tiff-packbits-grey.tif", {"TIF", "6", "4", "300", "300", "PackBits", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-ccitt-mh.tif", {"TIF", "16", "2", "300", "300", "Group3(Modified Huffman)", "Black and White", "White", "1"});
+    row("tiff-g3-1d.tif", {"TIF", "16", "8", "200", "100", "Group3(1D)", "Black and White", "White", "1"});
+    row("tiff-g3-2d.tif", {"TIF", "16", "8", "200", "100", "Group3(2D)", "Black and White", "White", "1"});
+    row("tiff-g4.tif", {"TIF", "16", "8", "200", "100", "Group4(2D)", "Black and White", "White", "1"});
+    row("tiff-jpeg-rgb.tif", {"TIF", "6", "4", "72", "72", "JPEG", "24 bit RGB", "RGB", "1"});
+    row("tiff-deflate-grey.tif", {"TIF", "6", "4", "300", "300", "Unknown", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-grey4.tif", {"TIF", "6", "4", "300", "300", "No Compression", "4 bit grayscale", "grayscale", "1"});
+    row("tiff-palette4.tif", {"TIF", "5", "3", "300", "300", "No Compression", "4 bit palettized", "palettized", "1"});
+    row("tiff-palette4-grey.tif", {"TIF", "5", "3", "300", "300", "No Compression", "4 bit grayscale", "grayscale", "1"});
+    row("tiff-palette8.tif", {"TIF", "5", "3", "300", "300", "No Compression", "8 bit palettized", "palettized", "1"});
+    row("tiff-rgba.tif", {"TIF", "4", "2", "300", "300", "No Compression", "24 bit RGB", "RGB", "1"});
+    // Big-endian, resolution per centimetre (118/1 and 472/4).
+    row("tiff-cm-bigendian.tif", {"TIF", "4", "2", "300", "300", "No Compression", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-no-unit.tif", {"TIF", "4", "2", "0", "0", "No Compression", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-no-resolution.tif", {"TIF", "4", "2", "0", "0", "No Compression", "8 bit grayscale", "grayscale", "1"});
+    // TIFF sizes are unsigned 32-bit: 3,000,000,000 must not come out negative.
+    row("tiff-wide.tif", {"TIF", "3000000000", "2", "300", "300", "No Compression", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-3pages.tif", {"TIF", "8", "4", "300", "300", "No Compression", "Black and White", "White", "3"});
+    // Two directories that point at each other: counted once each, the read ends.
+    row("tiff-directory-loop.tif", {"TIF", "8", "4", "300", "300", "No Compression", "Black and White", "White", "2"});
+    // TIFF content reported as XIF gets no page count.
+    row("xif-extended.xif", {"XIF", "8", "4", "300", "300", "No Compression", "Black and White", "White", ""});
+}
+
+void TestImageInfo::readsImages()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    const ImageInfoResult result = GetImageInfo(fixture(file));
+    QVERIFY2(result.ok, qPrintable(result.failure.description));
+    const ImageInfo &i = result.info;
+    const QStringList actual = {i.fileType, i.width, i.height, i.horizontalResolution, i.verticalResolution,
+                                i.compression, i.imageType, i.colourRepresentation, i.pageCount};
+    QCOMPARE(actual, expected);
+}
+
+void TestImageInfo::failsAsGetImageInfo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+    auto row = [](const char *file, int number, const char *description) {
+        QTest::newRow(file) << QString::fromLatin1(file) << number << QString::fromLatin1(description);
+    };
+    // Image type code 0: the image type text has no third word.
+    row("bmp-16bit.bmp", 9, "Subscript out of range");
+    row("jpeg-cmyk.jpg", 9, "Subscript out of range");
+    row("jpeg-12bit.jpg", 9, "Subscript out of range");
+    row("tiff-16bit.tif", 9, "Subscript out of range");
+    row("tiff-cmyk.tif", 9, "Subscript out of range");
+    row("tiff-no-photometric.tif", 9, "Subscript out of range");
+    // A text file named like a picture, and nothing at all.
+    row("picture.gif", ImageErrors::NotAnImage, "Not an image file");
+    row("empty-file.bmp", ImageErrors::NotAnImage, "Not an image file");
+    row("no-such-file.jpg", ImageErrors::CannotOpen, "Cannot open the file: No such file or directory");
+    row("", ImageErrors::NotRegularFile, "Not a regular file");   // the folder itself
+    // Recognised, but no reader here decodes them (the compound file is told by its class id).
+    row("fax-document.bin", ImageErrors::UnsupportedFormat, "Unsupported image format: AWD");
+    row("sample.wif", ImageErrors::UnsupportedFormat, "Unsupported image format: WIF");
+    row("broken-truncated.gif", ImageErrors::DamagedImage, "");
+    row("broken-truncated.jpg", ImageErrors::DamagedImage, "");
+    row("broken-truncated.tif", ImageErrors::DamagedImage, "");
+    row("broken-header.bmp", ImageErrors::DamagedImage, "Damaged image file: the header is cut short");
+    row("broken-palette.bmp", ImageErrors::DamagedImage, "Damaged image file: the colour table is cut short");
+    row("broken-pcx-window.pcx", ImageErrors::DamagedImage, "Damaged image file: the image window is empty");
+    row("broken-dcx-offset.dcx", ImageErrors::DamagedImage, "Damaged image file: the first page lies beyond the file's end");
+}
+
+void TestImageInfo::failsAsGetImageInfo()
+{
+    QFETCH(QString, file);
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    const ImageInfoResult result = GetImageInfo(fixture(file));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failure.source, QStringLiteral("GetImageInfo"));
+    QCOMPARE(result.failure.number, number);
+    if (description.isEmpty())
+        QVERIFY(result.failure.description.startsWith(QLatin1String("Damaged image file: ")));
+    else
+        QCOMPARE(result.failure.description, description);
+    QVERIFY(!result.failure.description.contains(QLatin1Char('\n')));
+    // No half-filled record goes with a failure.
+    QVERIFY(result.info.width.isEmpty() && result.info.imageType.isEmpty());
+}
+
+// Opening a FIFO for reading waits for a writer unless the reader refuses it first; a
+// hang here ends in the test's timeout.
+void TestImageInfo::fifoDoesNotBlock()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.tif"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const ImageInfoResult result = GetImageInfo(path);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failure.number, int(ImageErrors::NotRegularFile));
+    QCOMPARE(result.failure.source, QStringLiteral("GetImageInfo"));
+}
+
+// The fuzzer reads from memory; what it finds must hold for files too.
+void TestImageInfo::memoryReadMatchesFileRead()
+{
+    const QStringList files = QDir(fixture(QString())).entryList(QDir::Files);
+    QVERIFY(files.size() > 60);
+    for (const QString &name : files) {
+        QFile file(fixture(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const ImageInfoResult a = GetImageInfo(fixture(name));
+        const ImageInfoResult b = GetImageInfoFromMemory(bytes.constData(), size_t(bytes.size()), name);
+        QVERIFY2(a.ok == b.ok && a.failure.number == b.failure.number, qPrintable(name));
+        QVERIFY2(a.info.fileType == b.info.fileType && a.info.width == b.info.width
+                     && a.info.imageType == b.info.imageType && a.info.pageCount == b.info.pageCount,
+                 qPrintable(name));
+    }
+}
+
+// The names that no fixture produces, and the empty name of a code outside each table.
+void TestImageInfo::codeNamesOutsideTheFixtures_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file 0") << ImageCodes::fileTypeName(0) << "Unknown";
+    QTest::newRow("file 9") << ImageCodes::fileTypeName(9) << "WIF";
+    QTest::newRow("file 10") << ImageCodes::fileTypeName(10) << "";
+    QTest::newRow("file -1") << ImageCodes::fileTypeName(-1) << "";
+    QTest::newRow("compression 7") << ImageCodes::compressionName(7) << "RBA";
+    QTest::newRow("compression 10") << ImageCodes::compressionName(10) << "";
+    QTest::newRow("image type 0") << ImageCodes::imageTypeText(0) << "Unknown";
+    QTest::newRow("image type 8") << ImageCodes::imageTypeText(8) << "";
+}
+
+void TestImageInfo::codeNamesOutsideTheFixtures()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestImageInfo::resolutionRounding_data()
+{
+    QTest::addColumn<qint64>("actual");
+    QTest::addColumn<qint64>("expected");
+    using namespace ImageReaders;
+    QTest::newRow("2835 ppm") << dpiFromPixelsPerMetre(2835) << qint64(72);
+    QTest::newRow("negative ppm") << dpiFromPixelsPerMetre(-2835) << qint64(0);
+    QTest::newRow("118 per cm") << dpiFromRational(118, 1, 3) << qint64(300);
+    QTest::newRow("half up") << dpiFromRational(145, 2, 2) << qint64(73);
+    QTest::newRow("zero denominator") << dpiFromRational(300, 0, 2) << qint64(0);
+    QTest::newRow("unit none") << dpiFromRational(300, 1, 1) << qint64(0);
+    QTest::newRow("float cm") << dpiFromFloat(118.11, 3) << qint64(300);
+    QTest::newRow("float NaN") << dpiFromFloat(std::nan(""), 2) << qint64(0);
+    QTest::newRow("float huge") << dpiFromFloat(3.0e38, 2) << qint64(std::numeric_limits<qint32>::max());
+}
+
+void TestImageInfo::resolutionRounding()
+{
+    QFETCH(qint64, actual);
+    QFETCH(qint64, expected);
+    QCOMPARE(actual, expected);
+}
+
+QTEST_GUILESS_MAIN(TestImageInfo)
+#include "TestImageInfo.moc"
