@@ -180,6 +180,27 @@ private Q_SLOTS:
             QCOMPARE(m_grid.cellText(0, k), QString());
         QCOMPARE(logLines(), QStringList());
     }
+
+    void documentAndImageRowsGetTheirColumns()
+    {
+        const QString doc = m_files.filePath(QStringLiteral("letter.DOC"));
+        const QString jpg = m_files.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"), doc));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/jpeg-640x480.jpg"), jpg));
+        AddGeneral(m_grid, facts(doc), DriveType::Fixed);
+        AddGeneral(m_grid, facts(jpg), DriveType::Fixed);
+
+        QCOMPARE(m_grid.cellText(0, Author), QStringLiteral("Ana M\u00fcller"));
+        QCOMPARE(m_grid.cellText(0, RevisionNo), QStringLiteral("5"));
+        QCOMPARE(m_grid.cellTag(0, RevisionNo), QStringLiteral("00000005"));
+        QCOMPARE(m_grid.cellText(0, Width), QString());   // a document row has no image values
+
+        QCOMPARE(m_grid.cellText(1, Width), QStringLiteral("640"));
+        QCOMPARE(m_grid.cellText(1, Height), QStringLiteral("480"));
+        QCOMPARE(m_grid.cellTag(1, Width), QStringLiteral("00000640"));
+        QCOMPARE(m_grid.cellText(1, Author), QString());  // an image row has no document values
+        QCOMPARE(logLines(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRowBuilder)
