@@ -42,6 +42,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
+// The desktop's font may be wider than the one the design was measured with: a caption
+// keeps its designed place but grows to show its whole text.
+void fitCaption(QWidget *w)
+{
+    if (w->sizeHint().width() > w->width())
+        w->resize(w->sizeHint().width(), w->height());
+}
+
 QAction *command(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *a = menu->addAction(caption);
@@ -101,6 +109,7 @@ void FrmMain::createControls()
     chkRecursive = named(new QCheckBox(QStringLiteral("&Include SubFolders"), FraSelectPath), "chkRecursive");
     chkRecursive->setToolTip(QStringLiteral("Check For search in subfolders also"));
     Twips::place(chkRecursive, 75, 2535, 1785, 240);
+    fitCaption(chkRecursive);
 
     SilderBar = named(new QFrame(client), "SilderBar");
     SilderBar->setFrameShape(QFrame::NoFrame);
@@ -151,9 +160,11 @@ void FrmMain::createControls()
     chkSelectall = named(new QCheckBox(QStringLiteral("Select &All"), FraSearch), "chkSelectall");
     chkSelectall->setToolTip(QStringLiteral("To Select All Rows in the ListBox"));
     Twips::place(chkSelectall, 7050, 195, 990, 345);
+    fitCaption(chkSelectall);
     lblhlight = label(FraSearch, "lblhlight", QStringLiteral("&Highlight"));
     lblhlight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Twips::place(lblhlight, 8220, 240, 615, 195);
+    lblhlight->adjustSize();
     cboExt = named(new QComboBox(FraSearch), "cboExt");
     cboExt->setToolTip(QStringLiteral("To select single file extension  group"));
     Twips::place(cboExt, 8925, 195, 1020, 315);
