@@ -1,0 +1,132 @@
+// Rows per second that AddGeneral builds for a folder of mixed files (plain files, office
+// documents, images, broken ones among them), against exiftool reading the same files in
+// one call for the same facts. The documents and images are copies of the committed
+// fixtures. Prints both rates and the ratio ours / exiftool.
+//
+//   build/bin/bench_rows [files]
+// Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "metadata/ResultColumns.h"
+#include "metadata/RowBuilder.h"
+#include "platform/FileFacts.h"
+#include "platform/GridModel.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QStringList fixtures(const QString &folder)
+{
+    QStringList sources;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
+            sources << QDir(folder).filePath(name);
+    }
+    return sources;
+}
+
+// A third plain files, a third documents, a third images.
+QStringList makeFolder(const QString &folder, int count)
+{
+    const QStringList documents = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents"));
+    const QStringList images = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images"));
+    const QStringList plainNames = {"notes.txt", "data.csv", "archive.zip", "README", "page.html", "script.py"};
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString prefix = QStringLiteral("%1/%2-").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
+        QString target;
+        switch (i % 3) {
+        case 0: {
+            target = prefix + plainNames.at((i / 3) % plainNames.size());
+            QFile f(target);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(100 + (i % 5000), 'x'));
+            break;
+        }
+        case 1: {
+            const QString source = documents.at((i / 3) % documents.size());
+            target = prefix + QFileInfo(source).fileName();
+            QFile::copy(source, target);
+            break;
+        }
+        default: {
+            const QString source = images.at((i / 3) % images.size());
+            target = prefix + QFileInfo(source).fileName();
+            QFile::copy(source, target);
+            break;
+        }
+        }
+        paths << target;
+    }
+    return paths;
+}
+
+double buildRows(const QStringList &paths)
+{
+    GridModel grid;
+    AddColumnHeaders(grid);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &path : paths) {
+        // A page holds at most 10,000 rows; start a new one as the program does.
+        if (grid.rows() == 10000)
+            grid.clearRows();
+        FileFacts facts;
+        if (readFileFacts(path, facts))
+            AddGeneral(grid, facts, 2);
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3000;
+    QTemporaryDir dir;
+    QTemporaryDir programFolder;   // the error log of the broken files goes here
+    ProgramFolder::setOverride(programFolder.path());
+    const QStringList paths = makeFolder(dir.path(), count);
+
+    buildRows(paths);   // bring every file into the page cache for both readers alike
+    const double ours = buildRows(paths);
+    const double oursRate = paths.size() / ours;
+    std::printf("files: %lld (plain, documents and images in equal parts)\n", qlonglong(paths.size()));
+    std::printf("AddGeneral: %.4f s, %.0f rows/s, %.1f us/row\n", ours, oursRate, ours * 1e6 / paths.size());
+
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty()) {
+        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
+        return 0;
+    }
+    QProcess peer;
+    peer.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    peer.start(exiftool, {"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+                          "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject",
+                          "-Author", "-Keywords", "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber",
+                          "-TotalEditTime", "-CreateDate", "-ModifyDate", "-LastPrinted", "-Pages", "-Words",
+                          "-Characters", "-Software", "-Company", "-Lines", "-Paragraphs", "-ImageWidth",
+                          "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample", "-Compression",
+                          "-PageCount", dir.path()});
+    if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "exiftool did not run\n");
+        return 1;
+    }
+    const double theirs = timer.nsecsElapsed() / 1e9;
+    const double theirRate = paths.size() / theirs;
+    std::printf("exiftool (one call): %.3f s, %.0f files/s, %.1f us/file\n", theirs, theirRate,
+                theirs * 1e6 / paths.size());
+    std::printf("ratio AddGeneral / exiftool: %.1fx (target: at least 50x)\n", oursRate / theirRate);
+    return 0;
+}
