@@ -55,9 +55,8 @@ protected:
         const QString path = QDir::cleanPath(fs->filePath(fs->index(row, 0, parent)));
         if (path.isEmpty())
             return true;
-        const QString rootSlash = m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/');
-        const QString pathSlash = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-        return pathSlash.startsWith(rootSlash) || rootSlash.startsWith(pathSlash);
+        // The root's ancestors stay so that the tree can reach the root.
+        return Dialogs::isAtOrBelow(path, m_root) || Dialogs::isAtOrBelow(m_root, path);
     }
 
 private:
@@ -156,19 +155,24 @@ QString Dialogs::browseFolder(QWidget *parent, const QString &title, const QStri
     dialog.setProxyModel(new UnderRootFilter(rootFolder, &dialog));
     // Typing or navigating above the root is turned back to the root.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, rootFolder](const QString &dir) {
-        const QString clean = QDir::cleanPath(dir) + QLatin1Char('/');
-        const QString rootClean = QDir::cleanPath(rootFolder) == QLatin1String("/")
-                                      ? QStringLiteral("/") : QDir::cleanPath(rootFolder) + QLatin1Char('/');
-        if (!clean.startsWith(rootClean))
+        if (!isAtOrBelow(dir, rootFolder))
             dialog.setDirectory(rootFolder);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());
-    const QString rootClean = QDir::cleanPath(rootFolder);
-    if (chosen != rootClean && !chosen.startsWith(rootClean == QLatin1String("/") ? rootClean : rootClean + QLatin1Char('/')))
-        return QString();
-    return chosen;
+    return isAtOrBelow(chosen, rootFolder) ? chosen : QString();
+}
+
+bool Dialogs::isAtOrBelow(const QString &path, const QString &root)
+{
+    const QString p = QDir::cleanPath(path);
+    const QString r = QDir::cleanPath(root);
+    if (p.isEmpty() || r.isEmpty())
+        return false;
+    if (p == r || r == QLatin1String("/"))
+        return p.startsWith(QLatin1Char('/'));
+    return p.startsWith(r + QLatin1Char('/'));
 }
 
 void Dialogs::beep()

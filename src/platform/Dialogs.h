@@ -45,6 +45,10 @@ public:
 
     static void beep();
 
+    // True when path is root itself or a folder below it (by whole path components:
+    // /data/a2 is not below /data/a).
+    static bool isAtOrBelow(const QString &path, const QString &root);
+
     // ---- test hooks ----
     static void setScripted(bool scripted);
     static bool isScripted();
