@@ -44,6 +44,17 @@ public:
     // Re-arranges the controls for the present client size.
     void ArrangeControls();
 
+    // The common beginning and end of every long run: lock or unlock the criteria
+    // controls, hide the grid, show and play or hide the activity animation (a file
+    // beside the program: SearchingAnimation, ReviewingAnimation, ExportingAnimation).
+    void BeginActivity(bool showAnimation, const QString &animation);
+    void EndActivity();
+    static QString SearchingAnimation() { return QStringLiteral("Searching.gif"); }
+    static QString ReviewingAnimation() { return QStringLiteral("Reviewing.gif"); }
+    static QString ExportingAnimation() { return QStringLiteral("Exporting.gif"); }
+    // The controls that every run locks and unlocks together.
+    QList<QWidget *> criteriaControls() const;
+
     QSize minimumWindowSize() const { return m_minimumSize; }
     QPushButton *cmdControl(int index) const { return m_cmdControl[index]; }
     QPushButton *cmdNavigate(int index) const { return m_cmdNavigate[index]; }

@@ -1,0 +1,42 @@
+// The common beginning and end of every long run.
+#include "shell/FrmMain.h"
+
+#include "platform/DriveList.h"
+#include "platform/FolderList.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResultsGrid.h"
+#include "shell/AnimationPlayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+QList<QWidget *> FrmMain::criteriaControls() const
+{
+    return {chkSelectall, cboExt, drvTarget, dirSource, lblhlight, chkRecursive, cboSearchCriteria};
+}
+
+void FrmMain::BeginActivity(bool showAnimation, const QString &animation)
+{
+    for (QWidget *control : criteriaControls())
+        control->setEnabled(false);
+    cmdNavigate(0)->setEnabled(false);
+    cmdNavigate(1)->setEnabled(false);
+    lvwFileList->hide();
+    if (showAnimation) {
+        ShockwaveFlash1->show();
+        ShockwaveFlash1->play(QDir(ProgramFolder::path()).filePath(animation));
+    } else {
+        ShockwaveFlash1->hide();
+    }
+}
+
+void FrmMain::EndActivity()
+{
+    m_state.StopRequested = false;
+    ShockwaveFlash1->hide();
+    for (QWidget *control : criteriaControls())
+        control->setEnabled(true);
+}
