@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metadata/Failure.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -18,13 +20,9 @@ struct ImageInfo
     QString pageCount;             // for "TIF" only; empty otherwise
 };
 
-// A failure that GetImageInfo passes on to its caller, who logs it.
-struct ImageFailure
-{
-    qint32 number = 0;
-    QString description;
-    QString source;   // always "GetImageInfo"
-};
+// A failure that GetImageInfo passes on to its caller, who logs it; its source is always
+// "GetImageInfo".
+using ImageFailure = Failure;
 
 // Either a record or a failure, never both; no exception leaves the reader.
 struct ImageInfoResult

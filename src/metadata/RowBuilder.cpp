@@ -56,7 +56,7 @@ Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
     if (RowValues::isImageType(type)) {
         const ImageInfoResult image = GetImageInfo(file.path);
         if (!image.ok)
-            return Failure{image.failure.number, image.failure.description, image.failure.source};
+            return image.failure;
         AddImageInfo(grid, row, image.info);
     }
     return Failure{};
