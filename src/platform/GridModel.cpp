@@ -232,7 +232,7 @@ void GridModel::sortNow()
         keysBefore.push_back(m_rows[size_t(i.row())].key);
 
     const int key = m_sortKey;
-    auto text = [key, this](const Row &r) -> const QString & {
+    auto text = [key](const Row &r) -> const QString & {
         if (key == 0)
             return r.text;
         return (key >= 1 && size_t(key) <= r.cells.size()) ? r.cells[size_t(key - 1)].text : emptyCell().text;
