@@ -30,7 +30,17 @@ public:
     const Failure &failure() const { return m_failure; }
 
 private:
+    struct Subfolder
+    {
+        QString name;
+        QByteArray nativeName;
+    };
+
     bool stopRequested() const { return m_state.StopRequested; }
+    // Both passes over one folder: files found go to the list, the folders to walk next
+    // to subfolders. False when the walk must end (stop or failure).
+    bool scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+                    std::vector<Subfolder> &subfolders);
     // A file passed every test of the pattern pass: record it if it passes the date filter,
     // then bring count and time up to date. False when the walk must end.
     bool countFile(FolderListing &listing, qsizetype entry, const QString &folder);
@@ -90,23 +100,44 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool follow
     if (!nativeFolder.endsWith('/'))
         nativeFolder += '/';
 
+    std::vector<Subfolder> subfolders;
+    if (!scanFolder(folder, nativePath.isEmpty() ? nativeFolder : nativePath, followLink, subfolders))
+        return;
+    if (!m_criteria.includeSubfolders)
+        return;
+    for (const Subfolder &subfolder : subfolders) {
+        m_progress.currentFolder = WalkRules::properCase(folder + subfolder.name);
+        m_progress.folderChanged = true;
+        walk(folder + subfolder.name, nativeFolder + subfolder.nativeName, false);
+        if (m_failure.isFailure())
+            return;
+        if (stopRequested())
+            break;
+    }
+}
+
+bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+                        std::vector<Subfolder> &subfolders)
+{
     // The names come from the listing cut at their first NUL already (the file system
-    // gives them NUL-terminated), which is all StripsNulls would do to them.
+    // gives them NUL-terminated), which is all StripsNulls would do to them. The listing
+    // lives only as long as this scan: a level of a deep walk keeps just its subfolders'
+    // names, and one open folder at a time, like the enumerations it stands for.
     FolderListing listing;
-    const bool opened = listing.open(nativePath.isEmpty() ? nativeFolder : nativePath, followLink);
+    const bool opened = listing.open(nativePath, followLink);
 
     // Subfolder pass.
-    std::vector<qsizetype> subfolders;
+    std::vector<qsizetype> folders;
     for (qsizetype i = 0; i < listing.count(); ++i) {
         if (stopRequested())
             break;
         const QString &name = listing.name(i);
         if (!WalkRules::isRecycleBinName(name) && !WalkRules::isDotEntry(name) && listing.isFolder(i))
-            subfolders.push_back(i);
+            folders.push_back(i);
         m_yielder.yield();
     }
     if (stopRequested())
-        return;
+        return false;
 
     // Pattern pass: each pattern sees the entries it matches in listing order, as an
     // enumeration of the folder with that pattern would report them.
@@ -117,13 +148,13 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool follow
                 if (!pattern.matches(name))
                     continue;
                 if (stopRequested())
-                    return;
+                    return false;
                 const quint32 attributes = listing.ruleAttributes(i);
                 if (WalkRules::isCandidate(name, attributes)
                     && !WalkRules::isHiddenSystemArchive(attributes)
                     && !listing.leadsToFolder(i)
                     && !countFile(listing, i, folder))
-                    return;
+                    return false;
                 m_yielder.yield();
             }
         }
@@ -131,25 +162,12 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool follow
             break;
     }
     if (stopRequested())
-        return;
-    // Like the enumerations, the folder is released before the walk goes deeper, so a deep
-    // tree holds one open folder at a time.
-    listing.close();
+        return false;
 
-    if (!m_criteria.includeSubfolders)
-        return;
-    for (const qsizetype i : subfolders) {
-        const QString &name = listing.name(i);
-        m_progress.currentFolder = WalkRules::properCase(folder + name);
-        m_progress.folderChanged = true;
-        QByteArray nativeSubfolder = nativeFolder;
-        nativeSubfolder += listing.nativeName(i);
-        walk(folder + name, nativeSubfolder, false);
-        if (m_failure.isFailure())
-            return;
-        if (stopRequested())
-            break;
-    }
+    subfolders.reserve(folders.size());
+    for (const qsizetype i : folders)
+        subfolders.push_back({listing.name(i), listing.nativeName(i).toByteArray()});
+    return true;
 }
 
 bool Walker::countFile(FolderListing &listing, qsizetype entry, const QString &folder)

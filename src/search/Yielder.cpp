@@ -8,9 +8,18 @@ namespace {
 // cost does not matter, and the coarse clock would hide a gap's last few milliseconds.
 qint64 preciseNowNs()
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return Yielder::nowNs(CLOCK_MONOTONIC);
+}
+
+// The coarse clock when its resolution is at most half the interval, so a hand-over comes
+// at most half an interval late; the precise one otherwise (a few times dearer to read).
+clockid_t clockFor(qint64 intervalNs)
+{
+    timespec resolution;
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 && resolution.tv_sec == 0
+        && qint64(resolution.tv_nsec) * 2 <= intervalNs)
+        return CLOCK_MONOTONIC_COARSE;
+    return CLOCK_MONOTONIC;
 }
 
 } // namespace
@@ -18,6 +27,7 @@ qint64 preciseNowNs()
 Yielder::Yielder(std::function<void()> handOver, qint64 intervalNs)
     : m_handOver(std::move(handOver))
     , m_intervalNs(intervalNs)
+    , m_clock(clockFor(intervalNs))
 {
     restart();
 }
@@ -25,7 +35,7 @@ Yielder::Yielder(std::function<void()> handOver, qint64 intervalNs)
 void Yielder::restart()
 {
     m_longestGapNs = 0;
-    m_lastCoarseNs = coarseNowNs();
+    m_lastNs = nowNs(m_clock);
     m_lastPreciseNs = preciseNowNs();
 }
 
@@ -36,6 +46,6 @@ void Yielder::handOverNow()
         m_longestGapNs = gap;
     if (m_handOver)
         m_handOver();
-    m_lastCoarseNs = coarseNowNs();
+    m_lastNs = nowNs(m_clock);
     m_lastPreciseNs = preciseNowNs();
 }
