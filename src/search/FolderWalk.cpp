@@ -164,6 +164,8 @@ bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, boo
     if (stopRequested())
         return false;
 
+    if (!m_criteria.includeSubfolders)
+        return true;
     subfolders.reserve(folders.size());
     for (const qsizetype i : folders)
         subfolders.push_back({listing.name(i), listing.nativeName(i).toByteArray()});
