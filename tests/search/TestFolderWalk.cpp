@@ -467,7 +467,8 @@ void TestFolderWalk::elapsedTime_data()
     QTest::addColumn<int>("startedSecondsAgo");
     QTest::newRow("just now") << 0;
     QTest::newRow("two minutes") << 125;
-    QTest::newRow("yesterday, past midnight") << 23 * 3600;
+    // Lies ahead of the clock (so began yesterday) at every time of day but the last minutes.
+    QTest::newRow("started yesterday") << 86000;
 }
 
 void TestFolderWalk::elapsedTime()
