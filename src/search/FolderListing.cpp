@@ -1,5 +1,9 @@
 #include "search/FolderListing.h"
 
+#include "platform/DirectoryEnumeration.h"
+
+#include <algorithm>
+
 #include "platform/FileFacts.h"
 #include "platform/StatAttributes.h"
 
@@ -52,6 +56,12 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
         m_nativeNames.append(item->d_name, entry.nativeLength + 1);
         m_entries.push_back(std::move(entry));
     }
+    // Most Linux file systems list a folder in hash order, which would scatter a folder's
+    // files across the results from one run to the next. List them by name, letter case
+    // ignored, as users of the emulated platform see them.
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        return DirectoryEnumeration::listedBefore(a.name, b.name);
+    });
     return true;
 }
 

@@ -11,8 +11,8 @@
 struct FileFacts;
 
 // One folder's entries, read once and shared by both passes of the walk over that folder
-// (the subfolder pass and every pattern of the pattern pass), in the order the file system
-// keeps them, "." and ".." included.
+// (the subfolder pass and every pattern of the pattern pass), by name with letter case
+// ignored, "." and ".." included.
 //
 // The walk's rules ask, per entry, for attribute bits read by path and for a folder test.
 // Here they are answered relative to the open folder, once per entry, and mostly without a
