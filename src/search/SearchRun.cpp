@@ -100,15 +100,9 @@ void SearchRun::Start()
     state.StopRequested = false;
     m_w.chkSelectall->setChecked(false);
 
-    m_w.cmdControl(0)->setEnabled(false);
-    m_w.cmdControl(1)->setEnabled(true);
-    m_w.cmdControl(2)->setEnabled(false);
-    m_w.cmdControl(3)->setEnabled(false);
-    m_w.cboLimit->setEnabled(false);
-    m_w.SSearch->setEnabled(false);
-    m_w.Export->setEnabled(false);
-    m_w.import->setEnabled(false);
+    setRunCommands(true);
     m_w.SStop->setEnabled(true);
+    m_w.cboLimit->setEnabled(false);
 
     state.SearchStartTime = QTime::currentTime();
     state.SearchElapsedSeconds = 0;
@@ -123,16 +117,21 @@ void SearchRun::Start()
 
     nextPage();
 
-    m_w.cmdControl(0)->setEnabled(true);
-    m_w.cmdControl(1)->setEnabled(false);
-    m_w.cmdControl(2)->setEnabled(true);
-    m_w.cmdControl(3)->setEnabled(true);
+    setRunCommands(false);
     m_w.cboLimit->setEnabled(true);
-    m_w.SSearch->setEnabled(true);
-    m_w.Export->setEnabled(true);
-    m_w.import->setEnabled(true);
     m_w.EndActivity();
     m_w.FillExtensionList();
+}
+
+void SearchRun::setRunCommands(bool running)
+{
+    m_w.cmdControl(0)->setEnabled(!running);
+    m_w.cmdControl(1)->setEnabled(running);
+    m_w.cmdControl(2)->setEnabled(!running);
+    m_w.cmdControl(3)->setEnabled(!running);
+    m_w.SSearch->setEnabled(!running);
+    m_w.Export->setEnabled(!running);
+    m_w.import->setEnabled(!running);
 }
 
 void SearchRun::Stop()
@@ -168,15 +167,9 @@ void SearchRun::dirSource_Change()
     m_yielder.restart();
     m_w.lvwFileList->grid().clearRows();
     readPageSize();
-    m_w.cmdControl(0)->setEnabled(false);
-    m_w.cmdControl(1)->setEnabled(true);
-    m_w.cmdControl(2)->setEnabled(false);
-    m_w.cmdControl(3)->setEnabled(false);
-    m_w.chkSelectall->setChecked(false);
-    m_w.SSearch->setEnabled(false);
-    m_w.Export->setEnabled(false);
-    m_w.import->setEnabled(false);
+    setRunCommands(true);
     m_w.SStop->setEnabled(true);
+    m_w.chkSelectall->setChecked(false);
 
     state.StopRequested = false;
     m_w.BeginActivity(true, FrmMain::SearchingAnimation());
@@ -196,10 +189,7 @@ void SearchRun::dirSource_Change()
 
     nextPage();
 
-    m_w.cmdControl(0)->setEnabled(true);
-    m_w.cmdControl(1)->setEnabled(false);
-    m_w.cmdControl(2)->setEnabled(true);
-    m_w.cmdControl(3)->setEnabled(true);
+    setRunCommands(false);
     m_w.EndActivity();
     m_w.FillExtensionList();
 }
@@ -211,13 +201,7 @@ void SearchRun::pageLoadBegin()
     m_w.lvwFileList->grid().clearRows();
     m_w.lvwFileList->hide();
     m_w.BeginActivity(true, FrmMain::ReviewingAnimation());
-    m_w.cmdControl(0)->setEnabled(false);
-    m_w.cmdControl(1)->setEnabled(true);
-    m_w.cmdControl(2)->setEnabled(false);
-    m_w.cmdControl(3)->setEnabled(false);
-    m_w.SSearch->setEnabled(false);
-    m_w.import->setEnabled(false);
-    m_w.Export->setEnabled(false);
+    setRunCommands(true);
 }
 
 void SearchRun::pageLoadEnd()
@@ -228,13 +212,7 @@ void SearchRun::pageLoadEnd()
     m_w.lvwFileList->show();
     m_w.EndActivity();
     m_w.ShockwaveFlash1->stop();
-    m_w.cmdControl(0)->setEnabled(true);
-    m_w.cmdControl(2)->setEnabled(true);
-    m_w.cmdControl(3)->setEnabled(true);
-    m_w.cmdControl(1)->setEnabled(false);
-    m_w.SSearch->setEnabled(true);
-    m_w.import->setEnabled(true);
-    m_w.Export->setEnabled(true);
+    setRunCommands(false);
 }
 
 void SearchRun::addRowAt(int position, bool showPath)
