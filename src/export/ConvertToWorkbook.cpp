@@ -177,10 +177,9 @@ WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runne
     if (!QFile::copy(result.textPath, input))
         return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
 
-    const ProcessResult run = runner.run(
-        program,
-        WorkbookConverterArguments(folder.filePath(QStringLiteral("profile")), folder.filePath(QStringLiteral("out")), input),
-        timeoutMs);
+    const QStringList arguments = WorkbookConverterArguments(
+        folder.filePath(QStringLiteral("profile")), folder.filePath(QStringLiteral("out")), input);
+    const ProcessResult run = runner.run(program, arguments, timeoutMs);
     const QString failure = failureOf(run, output, timeoutMs);
     if (!failure.isEmpty())
         return finish(result, WorkbookResult::Failed, failure);
