@@ -134,7 +134,9 @@ QString failureOf(const ProcessResult &run, const QString &output, int timeoutMs
     }
     if (!errors.isEmpty())
         return errors.join(QLatin1Char('\n'));
-    if (!run.normalExit || run.exitCode != 0)
+    if (!run.normalExit)
+        return QStringLiteral("The converter crashed.");
+    if (run.exitCode != 0)
         return QStringLiteral("The converter ended with exit code %1.").arg(run.exitCode);
     if (!WorkbookFiles::isCompoundFile(output))
         return QStringLiteral("The converter wrote no workbook.");
