@@ -13,6 +13,8 @@ PACKAGES=(
   shared-mime-info adwaita-icon-theme hicolor-icon-theme libqt6svg6 qt6-image-formats-plugins
   # headless tests and screenshots
   xvfb xauth
+  # run time and tests: the spreadsheet conversion of an export (soffice, run headless)
+  libreoffice-calc-nogui
   # tests: the document fuzz target, built with clang's libFuzzer and sanitizers, run over
   # the document fixtures (fuzz/run-fixtures.sh)
   clang libclang-rt-14-dev

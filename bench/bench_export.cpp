@@ -1,0 +1,226 @@
+// The export of all found files (ExportAllFiles, every one of the 41 columns, each file's
+// values read afresh) over a folder of mixed files: plain files and copies of the document
+// and image fixtures in tests/data. Prints
+//   - files per second against exiftool -csv reading the same files in one call, and the
+//     ratio ours / exiftool (target: at least 50x);
+//   - the peak memory (ru_maxrss) that an export of 10,000 and of 100,000 found files adds,
+//     each measured in a fresh process of its own: the writer goes line by line and keeps
+//     nothing, so both should add about the same.
+//
+//   build/bin/bench_export [distinct files, default 3000]
+// Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "export/ExportFileList.h"
+#include "export/ExportReporter.h"
+#include "export/ExportTarget.h"
+#include "export/ExportWriters.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Volumes.h"
+#include "shell/ProgramState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+// What a window does with the reports: keeps the latest texts for its next repaint.
+class KeepingReporter : public ExportReporter
+{
+public:
+    void setProgressRange(int, int maximum) override { m_maximum = maximum; }
+    void setProgressValue(int value) override { m_value = value; }
+    void setCountLabel(const QString &text) override { m_count = text; }
+    void setFileNameLabel(const QString &text) override { m_fileName = text; }
+    void yield() override {}
+
+private:
+    int m_maximum = 0, m_value = 0;
+    QString m_count, m_fileName;
+};
+
+// A found-file list of count entries that goes round the given files again and again, so
+// that a long list needs no more files on disk (nor memory of its own).
+class CyclingList : public ExportFileList
+{
+public:
+    CyclingList(QStringList paths, int count) : m_paths(std::move(paths)), m_count(count) {}
+    int count() const override { return m_count; }
+    QString at(int position) const override { return m_paths.at((position - 1) % m_paths.size()); }
+
+private:
+    QStringList m_paths;
+    int m_count;
+};
+
+QStringList fixtures(const QString &folder)
+{
+    QStringList sources;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
+            sources << QDir(folder).filePath(name);
+    }
+    return sources;
+}
+
+// A third plain files, a third documents, a third images.
+QStringList makeFolder(const QString &folder, int count)
+{
+    const QStringList documents = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents"));
+    const QStringList images = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images"));
+    const QStringList plainNames = {"notes.txt", "data.csv", "archive.zip", "README", "page.html", "script.py"};
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString prefix = QStringLiteral("%1/%2-").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
+        QString target;
+        if (i % 3 == 0) {
+            target = prefix + plainNames.at((i / 3) % plainNames.size());
+            QFile f(target);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray(100 + (i % 5000), 'x'));
+        } else {
+            const QStringList &sources = i % 3 == 1 ? documents : images;
+            const QString source = sources.at((i / 3) % sources.size());
+            target = prefix + QFileInfo(source).fileName();
+            QFile::copy(source, target);
+        }
+        paths << target;
+    }
+    return paths;
+}
+
+ExportChoice everyColumn()
+{
+    ExportChoice choice;
+    for (int n = 1; n <= 41; ++n)
+        choice.columns << n;
+    return choice;
+}
+
+double exportAll(const ExportFileList &files, const QString &target)
+{
+    ProgramState state;
+    state.StopRequested = false;
+    KeepingReporter reporter;
+    QElapsedTimer timer;
+    timer.start();
+    const ExportResult result = ExportAllFiles(files, target, everyColumn(), DriveType::Fixed, state, reporter);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!result.isWritten())
+        std::fprintf(stderr, "export failed: %s\n", qPrintable(result.message.text));
+    return seconds;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The child of the memory measurement: one export of count entries, printing the peak
+// resident size before and after.
+int measureMemory(const QString &folder, int count, const QString &target)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        paths << QDir(folder).filePath(name);
+    const CyclingList list(paths, count);
+    exportAll(CyclingList(paths, qMin(count, 200)), target);   // libraries and caches warmed up
+    const long before = peakKilobytes();
+    const double seconds = exportAll(list, target);
+    const long after = peakKilobytes();
+    std::printf("%ld %ld %.3f %lld\n", before, after, seconds, qlonglong(QFileInfo(TextTargetPath(target)).size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir programFolder;
+    ProgramFolder::setOverride(programFolder.path());
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String("--memory"))
+        return measureMemory(args.at(2), args.at(3).toInt(), args.at(4));
+
+    const int count = args.size() > 1 ? args.at(1).toInt() : 3000;
+    QTemporaryDir dir;
+    QTemporaryDir out;
+    const QString files = dir.filePath(QStringLiteral("files"));
+    QDir().mkpath(files);
+    const QStringList paths = makeFolder(files, count);
+    const QString target = out.filePath(QStringLiteral("export.txt"));
+
+    class Paths : public ExportFileList
+    {
+    public:
+        explicit Paths(const QStringList &p) : m_p(p) {}
+        int count() const override { return int(m_p.size()); }
+        QString at(int position) const override { return m_p.at(position - 1); }
+        const QStringList &m_p;
+    } list(paths);
+
+    exportAll(list, target);   // bring every file into the page cache for both readers alike
+    const double ours = exportAll(list, target);
+    const double oursRate = paths.size() / ours;
+    std::printf("files: %lld (plain, documents and images in equal parts), 41 columns\n", qlonglong(paths.size()));
+    std::printf("ExportAllFiles: %.4f s, %.0f files/s, %.1f us/file\n", ours, oursRate, ours * 1e6 / paths.size());
+
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty()) {
+        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
+    } else {
+        QProcess peer;
+        peer.setStandardOutputFile(out.filePath(QStringLiteral("exiftool.csv")));
+        QElapsedTimer timer;
+        timer.start();
+        peer.start(exiftool, {"-csv", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate",
+                              "-FileAccessDate", "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title",
+                              "-Subject", "-Author", "-Keywords", "-Comments", "-Template", "-LastModifiedBy",
+                              "-RevisionNumber", "-TotalEditTime", "-CreateDate", "-ModifyDate", "-LastPrinted",
+                              "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines", "-Paragraphs",
+                              "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+                              "-Compression", "-PageCount", files});
+        if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
+            std::fprintf(stderr, "exiftool did not run\n");
+            return 1;
+        }
+        const double theirs = timer.nsecsElapsed() / 1e9;
+        const double theirRate = paths.size() / theirs;
+        std::printf("exiftool -csv (one call): %.3f s, %.0f files/s, %.1f us/file\n", theirs, theirRate,
+                    theirs * 1e6 / paths.size());
+        std::printf("ratio ExportAllFiles / exiftool: %.1fx (target: at least 50x)\n", oursRate / theirRate);
+    }
+
+    // Peak memory, each size in a process of its own so that one peak cannot hide another.
+    long added[2] = {0, 0};
+    const int sizes[2] = {10000, 100000};
+    for (int i = 0; i < 2; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--memory", files, QString::number(sizes[i]), target});
+        child.waitForFinished(-1);
+        const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+        if (fields.size() != 4) {
+            std::fprintf(stderr, "memory run of %d files failed\n", sizes[i]);
+            return 1;
+        }
+        added[i] = fields.at(1).toLong() - fields.at(0).toLong();
+        std::printf("export of %6d found files: peak RSS %ld KB before, %ld KB after (+%ld KB), %.2f s, "
+                    "%.1f MB written\n",
+                    sizes[i], fields.at(0).toLong(), fields.at(1).toLong(), added[i], fields.at(2).toDouble(),
+                    fields.at(3).toLongLong() / 1e6);
+    }
+    std::printf("memory added, 100,000 vs 10,000 files: %+ld KB (flat when near 0)\n", added[1] - added[0]);
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "export/ConvertToWorkbook.h"
+
+#include "export/ExportTarget.h"
+#include "export/ProcessRunner.h"
+#include "export/WorkbookFiles.h"
+#include "platform/FileFacts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace WorkbookTexts {
+
+QString converterNotFound()
+{
+    return QStringLiteral("Microsoft Excel not Found");
+}
+
+QString tooManyRows(qint64 lineCount, const QString &textPath)
+{
+    return QStringLiteral("The export has %1 lines, more than the %2 rows a workbook sheet holds, "
+                          "so no workbook was written.\nThe complete export is kept as a text file:\n%3")
+        .arg(lineCount)
+        .arg(WorkbookLimits::SheetRows)
+        .arg(textPath);
+}
+
+QString failed(const QString &textPath, const QString &detail)
+{
+    QString text = QStringLiteral("The workbook could not be written.\nThe export is kept as a text file:\n%1")
+                       .arg(textPath);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    return text;
+}
+
+QString textFileMissing(const QString &textPath)
+{
+    return QStringLiteral("The workbook could not be written: the export text file is missing:\n%1")
+        .arg(textPath);
+}
+
+} // namespace WorkbookTexts
+
+QString WorkbookFilterOptions()
+{
+    // Tokens of the CSV import filter: tab and caret separate fields and are not merged;
+    // the double quote encloses text; UTF-8, as the writers write; from line 1, the header
+    // included; the general format for all 41 columns; numbers and dates read as en-US
+    // (1033) reads them; quoted fields not forced to text; numbers and dates recognised;
+    // and, last, formulas not evaluated, so that a title "=1+2" stays text.
+    QStringList formats;
+    for (int column = 1; column <= 41; ++column)
+        formats << QStringLiteral("%1/1").arg(column);
+    return QStringLiteral("9/94,34,76,1,%1,1033,false,true,false,false,false,0,false")
+        .arg(formats.join(QLatin1Char('/')));
+}
+
+QStringList WorkbookConverterArguments(const QString &profileFolder, const QString &outputFolder,
+                                       const QString &inputFile)
+{
+    return {
+        // A private profile: without one a LibreOffice the user has open takes the job and
+        // the command returns before the workbook exists.
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded),
+        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+        QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+        QStringLiteral("--infilter=Text - txt - csv (StarCalc):") + WorkbookFilterOptions(),
+        QStringLiteral("--convert-to"), QStringLiteral("xls:MS Excel 97"),
+        QStringLiteral("--outdir"), outputFolder,
+        inputFile,
+    };
+}
+
+QString WorkbookSheetName(const QString &textPath)
+{
+    QString name = textPath.mid(textPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    for (QChar &c : name) {
+        if (forbidden.contains(c))
+            c = QLatin1Char('_');
+    }
+    if (name.size() > 31)
+        name.truncate(name.at(30).isHighSurrogate() ? 30 : 31);
+    // A sheet name may not begin or end with an apostrophe.
+    if (name.startsWith(QLatin1Char('\'')))
+        name[0] = QLatin1Char('_');
+    if (name.endsWith(QLatin1Char('\'')))
+        name[name.size() - 1] = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+namespace {
+
+WorkbookResult finish(WorkbookResult result, WorkbookResult::Status status, const QString &detail = QString())
+{
+    result.status = status;
+    result.detail = detail;
+    switch (status) {
+    case WorkbookResult::Converted:
+        break;
+    case WorkbookResult::ConverterNotFound:
+        result.message = {WorkbookTexts::converterNotFound(), ExportMessage::Warning};
+        break;
+    case WorkbookResult::TooManyRows:
+        result.message = {WorkbookTexts::tooManyRows(result.lineCount, result.textPath), ExportMessage::Warning};
+        break;
+    case WorkbookResult::TextFileMissing:
+        result.message = {WorkbookTexts::textFileMissing(result.textPath), ExportMessage::Warning};
+        break;
+    case WorkbookResult::Failed:
+        result.message = {WorkbookTexts::failed(result.textPath, detail), ExportMessage::Warning};
+        break;
+    }
+    return result;
+}
+
+// The converter's exit code is 0 in every failure seen, so its word is taken from what it
+// leaves behind and from its error lines.
+QString failureOf(const ProcessResult &run, const QString &output, int timeoutMs)
+{
+    if (!run.started)
+        return QStringLiteral("The converter could not be started.");
+    if (run.timedOut)
+        return QStringLiteral("The converter did not finish within %1 seconds and was ended.").arg(timeoutMs / 1000);
+    QStringList errors;
+    for (const QByteArray &line : run.standardError.split('\n')) {
+        if (line.startsWith("Error:"))
+            errors << QString::fromUtf8(line).trimmed();
+    }
+    if (!errors.isEmpty())
+        return errors.join(QLatin1Char('\n'));
+    if (!run.normalExit)
+        return QStringLiteral("The converter crashed.");
+    if (run.exitCode != 0)
+        return QStringLiteral("The converter ended with exit code %1.").arg(run.exitCode);
+    if (!WorkbookFiles::isCompoundFile(output))
+        return QStringLiteral("The converter wrote no workbook.");
+    return QString();
+}
+
+} // namespace
+
+WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runner, int timeoutMs)
+{
+    WorkbookResult result;
+    result.workbookPath = chosenName;
+    result.textPath = TextTargetPath(chosenName);
+
+    const QString program = runner.findProgram(QStringLiteral("soffice"));
+    if (program.isEmpty()) {
+        // Nothing of the export is to remain when no workbook can be made at all.
+        deleteFile(result.textPath);
+        return finish(result, WorkbookResult::ConverterNotFound);
+    }
+
+    if (!fileExists(result.textPath))
+        return finish(result, WorkbookResult::TextFileMissing);
+    result.lineCount = WorkbookFiles::countLines(result.textPath);
+    if (result.lineCount < 0)
+        return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
+    // The converter would drop every line past the sheet's last row without a word.
+    if (result.lineCount > WorkbookLimits::SheetRows)
+        return finish(result, WorkbookResult::TooManyRows);
+
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillfen-workbook-XXXXXX"));
+    const QDir folder(work.path());
+    if (!work.isValid() || !folder.mkpath(QStringLiteral("in")) || !folder.mkpath(QStringLiteral("out")))
+        return finish(result, WorkbookResult::Failed, QStringLiteral("No temporary folder could be made."));
+
+    // The converter names the sheet and the workbook after its input file.
+    const QString sheet = WorkbookSheetName(result.textPath);
+    const QString input = folder.filePath(QStringLiteral("in/") + sheet + QStringLiteral(".txt"));
+    const QString output = folder.filePath(QStringLiteral("out/") + sheet + QStringLiteral(".xls"));
+    if (!QFile::copy(result.textPath, input))
+        return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
+
+    const QStringList arguments = WorkbookConverterArguments(
+        folder.filePath(QStringLiteral("profile")), folder.filePath(QStringLiteral("out")), input);
+    const ProcessResult run = runner.run(program, arguments, timeoutMs);
+    const QString failure = failureOf(run, output, timeoutMs);
+    if (!failure.isEmpty())
+        return finish(result, WorkbookResult::Failed, failure);
+
+    // When the chosen name and the text file are one file, the workbook takes its place.
+    const bool textIsTarget = WorkbookFiles::sameFile(result.textPath, chosenName);
+    QString moveError;
+    if (!WorkbookFiles::moveReplacing(output, chosenName, moveError))
+        return finish(result, WorkbookResult::Failed, moveError);
+    if (!textIsTarget)
+        deleteFile(result.textPath);
+    return finish(result, WorkbookResult::Converted);
+}
+
+WorkbookResult ConvertToWorkbook(const QString &chosenName)
+{
+    SystemProcessRunner runner;
+    return ConvertToWorkbook(chosenName, runner);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How a child program ended.
+struct ProcessResult
+{
+    bool started = false;      // false: the program could not be started at all
+    bool timedOut = false;     // it ran past the timeout and its process group was ended
+    bool normalExit = false;   // it returned from main (not killed by a signal)
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Starts child programs. The engine goes through this so that tests can script what a
+// program does (or that it is missing) without running it.
+class ProcessRunner
+{
+public:
+    virtual ~ProcessRunner() = default;
+
+    // The full path of the program found on PATH; empty when it is not installed.
+    virtual QString findProgram(const QString &name) = 0;
+    // Runs program with arguments (never through a shell), waits at most timeoutMs and
+    // returns how it ended. Nothing it started is left running afterwards.
+    virtual ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) = 0;
+};
+
+// The real thing: QProcess, with the child in a process group of its own, so that a
+// child which starts children of its own (soffice starts oosplash, which starts
+// soffice.bin) can be ended as a whole.
+class SystemProcessRunner : public ProcessRunner
+{
+public:
+    QString findProgram(const QString &name) override;
+    ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
+
+    // How long the group gets between SIGTERM and SIGKILL.
+    static constexpr int TerminateGraceMs = 2000;
+};
+
+// A runner for tests: programs are found only when given a path, and each run is answered
+// by the next scripted step (which may, for instance, write the output file the real
+// program would have written). Every call is recorded.
+class ScriptedProcessRunner : public ProcessRunner
+{
+public:
+    struct Call
+    {
+        QString program;
+        QStringList arguments;
+        int timeoutMs = 0;
+    };
+    using Step = std::function<ProcessResult(const Call &)>;
+
+    // The path findProgram(name) returns; a name never set is not installed.
+    void setProgram(const QString &name, const QString &path);
+    // Answers the next run; without a step left a run reports a program that did not start.
+    void addStep(Step step);
+
+    const QList<QString> &searched() const { return m_searched; }
+    const QList<Call> &calls() const { return m_calls; }
+
+    QString findProgram(const QString &name) override;
+    ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
+
+private:
+    QList<QPair<QString, QString>> m_programs;
+    QList<Step> m_steps;
+    QList<QString> m_searched;
+    QList<Call> m_calls;
+};
