@@ -68,7 +68,7 @@ DlgChoosefields::DlgChoosefields(const GridModel &grid, QWidget *owner)
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     Twips::place(cmdCancel, 1560, 3855, 1215, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         IsCancel = true;
         QDialog::reject();
@@ -81,23 +81,15 @@ void DlgChoosefields::reject()
     QDialog::reject();
 }
 
-DlgChoosefields::Scope DlgChoosefields::scope() const
+ExportChoice DlgChoosefields::choice() const
 {
-    return optExport[1]->isChecked() ? ExportAll : ExportSelected;
-}
-
-DlgChoosefields::Target DlgChoosefields::target() const
-{
-    return Option1[1]->isChecked() ? ToExcelFile : ToTextFile;
-}
-
-QList<int> DlgChoosefields::tickedColumns() const
-{
-    QList<int> columns;
+    ExportChoice chosen;
     for (int i = 0; i < lstchoosefileds->count(); ++i) {
         const QListWidgetItem *item = lstchoosefileds->item(i);
         if (item->checkState() == Qt::Checked)
-            columns.append(item->data(Qt::UserRole).toInt());
+            chosen.columns.append(item->data(Qt::UserRole).toInt());
     }
-    return columns;
+    chosen.scope = optExport[1]->isChecked() ? ExportChoice::ExportAll : ExportChoice::ExportSelected;
+    chosen.target = Option1[1]->isChecked() ? ExportChoice::ToExcelFile : ExportChoice::ToTextFile;
+    return chosen;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportChoice.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -17,19 +19,15 @@ class DlgChoosefields : public QDialog
     Q_OBJECT
 
 public:
-    enum Scope { ExportSelected = 0, ExportAll = 1 };
-    enum Target { ToTextFile = 0, ToExcelFile = 1 };
-
     // Fills the list from the grid's column headers (all but the hidden last one), every
     // entry ticked; takes the owner's icon.
     DlgChoosefields(const GridModel &grid, QWidget *owner);
 
     bool IsCancel = false;
 
-    Scope scope() const;
-    Target target() const;
-    // The item data (1-based column numbers) of the ticked entries, in list order.
-    QList<int> tickedColumns() const;
+    // The ticked columns (their item data, 1-based column numbers, in list order), the
+    // scope and the target type, as the writers read them.
+    ExportChoice choice() const;
 
     QListWidget *lstchoosefileds = nullptr;
     QRadioButton *optExport[2] = {};

@@ -8,6 +8,7 @@
 #include "shell/GridImageListGuard.h"
 #include "shell/PatternHistory.h"
 #include "shell/Twips.h"
+#include "export/ExportCommand.h"
 #include "metadata/ResultColumns.h"
 #include "results/ExtensionList.h"
 #include "search/FoundFiles.h"
@@ -33,12 +34,15 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
 
     m_searchRun = new SearchRun(*this);
     m_criteria = new SearchCriteria(*this);
+    m_exportCommand = new ExportCommand(*this);
 
     connect(Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
         connect(m_cmdControl[i], &QPushButton::clicked, this, [this, i] { cmdControl_Click(i); });
     connect(SSearch, &QAction::triggered, m_searchRun, &SearchRun::SSearch_Click);
     connect(SStop, &QAction::triggered, m_searchRun, &SearchRun::SStop_Click);
+    // The menu command runs exactly what the button runs.
+    connect(Export, &QAction::triggered, this, [this] { cmdControl_Click(2); });
     connect(m_cmdNavigate[0], &QPushButton::clicked, m_searchRun, &SearchRun::Previous);
     connect(m_cmdNavigate[1], &QPushButton::clicked, m_searchRun, &SearchRun::Next);
     connect(dirSource, &FolderList::changed, this, [this](const QString &path) {
@@ -176,8 +180,11 @@ void FrmMain::cmdControl_Click(int index)
     case 1:
         m_searchRun->Stop();
         break;
+    case 2:
+        m_exportCommand->run();
+        break;
     default:
-        break;   // Export and Import have handlers of their own
+        break;   // Import comes with the link-list review
     }
 }
 

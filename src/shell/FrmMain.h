@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class AnimationPlayer;
+class ExportCommand;
 class SearchCriteria;
 class SearchRun;
 class DriveList;
@@ -60,6 +61,7 @@ public:
     void FillExtensionList();
 
     SearchRun &searchRun() { return *m_searchRun; }
+    ExportCommand &exportCommand() { return *m_exportCommand; }
 
     QSize minimumWindowSize() const { return m_minimumSize; }
     QPushButton *cmdControl(int index) const { return m_cmdControl[index]; }
@@ -129,4 +131,5 @@ private:
     bool m_unloaded = false;
     SearchRun *m_searchRun = nullptr;
     SearchCriteria *m_criteria = nullptr;
+    ExportCommand *m_exportCommand = nullptr;
 };

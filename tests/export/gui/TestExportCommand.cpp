@@ -1,0 +1,204 @@
+#include "export/DlgChoosefields.h"
+#include "export/ExportCommand.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderList.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResultsGrid.h"
+#include "search/FoundFiles.h"
+#include "search/SearchRun.h"
+#include "shell/FrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class TestExportCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_programFolder;
+    std::unique_ptr<QTemporaryDir> m_tree;
+    std::unique_ptr<FrmMain> m_w;
+
+    // Answers the chooser when it shows: the action gets the dialog, then it is closed with
+    // Ok or Cancel.
+    void whenChooserShows(std::function<void(DlgChoosefields &)> action, bool ok)
+    {
+        QTimer::singleShot(0, m_w.get(), [action, ok] {
+            auto *chooser = qobject_cast<DlgChoosefields *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            action(*chooser);
+            (ok ? chooser->cmdOK : chooser->cmdCancel)->click();
+        });
+    }
+    void searchFiles(int count, const QString &limit = QStringLiteral("50"))
+    {
+        for (int i = 1; i <= count; ++i) {
+            QFile f(QStringLiteral("%1/f%2.txt").arg(m_tree->path()).arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        m_w->chkRecursive->setChecked(true);
+        m_w->dirSource->setPath(m_tree->path());
+        m_w->chkRecursive->setChecked(false);
+        m_w->cboLimit->setCurrentText(limit);
+        m_w->cboSearchCriteria->setEditText(QStringLiteral("*.txt"));
+        m_w->cmdControl(0)->click();
+    }
+    QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ProgramFolder::setOverride(m_programFolder.path());
+        Dialogs::setScripted(true);
+        Dialogs::clear();
+        m_tree = std::make_unique<QTemporaryDir>();
+        m_w = std::make_unique<FrmMain>(QStringList{});
+        m_w->show();
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_tree.reset();
+    }
+
+    void chooserKeepsChoicesAfterOkAndStartsAfreshAfterCancel()
+    {
+        searchFiles(2);
+        const QString target = m_tree->filePath(QStringLiteral("out.txt"));
+        whenChooserShows([](DlgChoosefields &c) {
+            QCOMPARE(c.windowTitle(), QStringLiteral("Choose fields to export"));
+            QCOMPARE(c.lstchoosefileds->count(), 41);
+            QCOMPARE(c.lstchoosefileds->item(0)->text(), QStringLiteral("Title"));
+            QCOMPARE(c.lstchoosefileds->item(40)->text(), QStringLiteral("Page Count(TIF)"));
+            QCOMPARE(c.lstchoosefileds->item(40)->data(Qt::UserRole).toInt(), 41);
+            QVERIFY(c.optExport[0]->isChecked());
+            QVERIFY(c.Option1[0]->isChecked());
+            for (int i = 0; i < 41; ++i) {
+                if (i != 1 && i != 6)
+                    c.lstchoosefileds->item(i)->setCheckState(Qt::Unchecked);
+            }
+            c.optExport[1]->setChecked(true);
+        }, true);
+        Dialogs::setNextFileName(target);
+        m_w->cmdControl(2)->click();
+        // The text export goes to the text target path of the chosen name.
+        QCOMPARE(contents(m_tree->filePath(QStringLiteral("OUT.TXT"))), QByteArray("Name^Size\r\nf0001.txt^0\r\nf0002.txt^0\r\n"));
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Dialogs::Kind::SaveFile);
+        QCOMPARE(shown[0].initialName, QStringLiteral("Result"));
+        QCOMPARE(shown[0].filters, (QStringList{"Text File (*.txt)", "Document File (*.doc)"}));
+        QCOMPARE(shown[0].defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(shown[1].text, QStringLiteral("Meta Data Exported Successfully\r\n2"));
+        QCOMPARE(shown[1].icon, QMessageBox::Information);
+        QCOMPARE(m_w->ProgressBar1->value(), 0);
+        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(m_w->cmdControl(0)->isEnabled());
+        QVERIFY(!m_w->cmdControl(1)->isEnabled());
+
+        // Shown again: the same ticks and options; then Cancel.
+        whenChooserShows([](DlgChoosefields &c) {
+            QCOMPARE(c.choice().columns, (QList<int>{2, 7}));
+            QVERIFY(c.optExport[1]->isChecked());
+        }, false);
+        m_w->cmdControl(2)->click();
+        QCOMPARE(Dialogs::takeShown().size(), 0);   // no save dialog after Cancel
+        QCOMPARE(m_w->lblExporting->text(), QStringLiteral("Files Exported :  0"));
+        QVERIFY(!m_w->exportCommand().chooser());
+
+        // After a Cancel the chooser starts afresh.
+        whenChooserShows([](DlgChoosefields &c) {
+            QCOMPARE(c.choice().columns.size(), 41);
+            QVERIFY(c.optExport[0]->isChecked());
+            QVERIFY(c.Option1[0]->isChecked());
+        }, false);
+        m_w->Export->trigger();
+    }
+
+    void emptyGridBeepsAndKeepsTheChooser()
+    {
+        searchFiles(1);
+        m_w->lvwFileList->grid().clearRows();
+        Dialogs::clear();
+        whenChooserShows([](DlgChoosefields &c) { c.Option1[1]->setChecked(true); }, true);
+        m_w->cmdControl(2)->click();
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Dialogs::Kind::Beep);
+        QCOMPARE(shown[1].text, QStringLiteral("There is no selected files link to Export Meta Data"));
+        QCOMPARE(shown[1].icon, QMessageBox::Information);
+        QCOMPARE(shown[1].title, QStringLiteral("Quillfen"));
+        QVERIFY(m_w->exportCommand().chooser());
+        QVERIFY(m_w->exportCommand().chooser()->Option1[1]->isChecked());
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        searchFiles(1);
+        whenChooserShows([](DlgChoosefields &) {}, true);
+        Dialogs::setNextFileName(QStringLiteral("   "));
+        m_w->cmdControl(2)->click();
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);   // the save dialog, and no message after it
+        QCOMPARE(shown[0].kind, Dialogs::Kind::SaveFile);
+        QVERIFY(m_w->cmdControl(2)->isEnabled());
+        QVERIFY(m_w->cmdControl(0)->isEnabled());
+    }
+
+    void selectedScopeWithNothingSelectedWritesTheHeader()
+    {
+        searchFiles(3);
+        const QString target = m_tree->filePath(QStringLiteral("none.txt"));
+        whenChooserShows([](DlgChoosefields &c) {
+            for (int i = 1; i < 41; ++i)
+                c.lstchoosefileds->item(i)->setCheckState(Qt::Unchecked);
+        }, true);
+        Dialogs::setNextFileName(target);
+        m_w->lvwFileList->clearSelection();
+        m_w->cmdControl(2)->click();
+        QCOMPARE(contents(m_tree->filePath(QStringLiteral("NONE.TXT"))), QByteArray("Title\r\n"));
+        QCOMPARE(Dialogs::takeShown().last().text, QStringLiteral("Meta Data Exported Successfully\r\n3"));
+    }
+
+    void pagingAfterAnExportFollowsFiveHundred_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("paging");
+        QTest::newRow("500 files") << 500 << false;
+        QTest::newRow("501 files") << 501 << true;
+    }
+    void pagingAfterAnExportFollowsFiveHundred()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, paging);
+        searchFiles(files, QStringLiteral("1000"));
+        whenChooserShows([](DlgChoosefields &) {}, true);
+        Dialogs::setNextFileName(m_tree->filePath(QStringLiteral("all.txt")));
+        m_w->cmdControl(2)->click();
+        QCOMPARE(m_w->cmdNavigate(0)->isEnabled(), paging);
+        QCOMPARE(m_w->cmdNavigate(1)->isEnabled(), paging);
+    }
+};
+
+QTEST_MAIN(TestExportCommand)
+#include "TestExportCommand.moc"
