@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <vector>
+
 #include <dirent.h>
 
-// The entries of one folder whose names match one wildcard pattern, in the order the file
-// system keeps them. Like the emulated platform it reports "." and ".." too when the
+// The entries of one folder whose names match one wildcard pattern, by name with letter
+// case ignored: most Linux file systems keep a folder in hash order, which would scatter
+// its files differently from one run to the next. Like the emulated platform it reports "." and ".." too when the
 // pattern matches them; callers skip them. Attributes are those of the entry itself (links
 // are not followed), exactly as fileAttributes() gives them.
 class DirectoryEnumeration
@@ -33,7 +36,12 @@ public:
     bool next(Entry &entry);
     void close();
 
+    // The order entries are handed out in: by name ignoring case, then by exact name.
+    static bool listedBefore(const QString &a, const QString &b);
+
 private:
     DIR *m_dir = nullptr;
     WildcardPattern m_pattern{QString()};
+    std::vector<QString> m_names;
+    size_t m_next = 0;
 };

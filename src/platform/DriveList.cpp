@@ -45,6 +45,9 @@ bool DriveList::setDrive(const QString &rootPath)
     }
     if (i < 0)
         return false;
+    // Choosing the drive already shown is no change.
+    if (i == currentIndex())
+        return true;
     {
         const QSignalBlocker blocker(this);
         setCurrentIndex(i);

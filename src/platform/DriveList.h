@@ -20,7 +20,7 @@ public:
     QString drive() const;
     Volume currentVolume() const;
     // Shows the entry of the volume mounted at rootPath ("/" is the system volume) and
-    // reports the change; false when no such volume is listed.
+    // reports the change (none when it is shown already); false when no such volume is listed.
     bool setDrive(const QString &rootPath);
     // Shows the entry of the volume holding this folder, without reporting a change.
     void showVolumeOf(const QString &folder);

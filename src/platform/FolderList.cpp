@@ -44,9 +44,12 @@ bool FolderList::setPath(const QString &path, QString *failure)
             *failure = problem;
         return false;
     }
+    // Setting the folder already shown lists it again but is no change.
+    const bool change = clean != m_path;
     m_path = clean;
     fill();
-    Q_EMIT changed(m_path);
+    if (change)
+        Q_EMIT changed(m_path);
     return true;
 }
 

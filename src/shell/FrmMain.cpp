@@ -9,6 +9,10 @@
 #include "shell/PatternHistory.h"
 #include "shell/Twips.h"
 #include "metadata/ResultColumns.h"
+#include "results/ExtensionList.h"
+#include "search/FoundFiles.h"
+#include "search/SearchCriteria.h"
+#include "search/SearchRun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,13 +31,20 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     createControls();
     createMenus();
 
+    m_searchRun = new SearchRun(*this);
+    m_criteria = new SearchCriteria(*this);
+
     connect(Exit, &QAction::triggered, this, &QWidget::close);
-    connect(cboDateFields, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboDateFields_Click(); });
-    connect(drvTarget, &DriveList::driveChanged, this, &FrmMain::drvTarget_Change);
+    for (int i = 0; i < 4; ++i)
+        connect(m_cmdControl[i], &QPushButton::clicked, this, [this, i] { cmdControl_Click(i); });
+    connect(SSearch, &QAction::triggered, m_searchRun, &SearchRun::SSearch_Click);
+    connect(SStop, &QAction::triggered, m_searchRun, &SearchRun::SStop_Click);
+    connect(m_cmdNavigate[0], &QPushButton::clicked, m_searchRun, &SearchRun::Previous);
+    connect(m_cmdNavigate[1], &QPushButton::clicked, m_searchRun, &SearchRun::Next);
     connect(dirSource, &FolderList::changed, this, [this](const QString &path) {
         drvTarget->rememberFolder(path);
         drvTarget->showVolumeOf(path);
-        txtSearchPath->setText(path);
+        m_searchRun->dirSource_Change();
     });
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
@@ -74,7 +85,7 @@ void FrmMain::Form_Activate()
     dirSource->setEnabled(true);
     drvTarget->setDrive(QStringLiteral("/"));
     cboDateFields->setCurrentIndex(0);
-    cboDateFields_Click();
+    m_criteria->cboDateFields_Click();
     cboLimit->setCurrentIndex(cboLimit->count() - 2);
     update();
 }
@@ -155,20 +166,23 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FrmMain::drvTarget_Change()
+void FrmMain::cmdControl_Click(int index)
 {
-    const Volume volume = drvTarget->currentVolume();
-    QString failure;
-    if (!dirSource->setPath(drvTarget->currentFolderOf(volume.rootPath), &failure)
-        && !dirSource->setPath(volume.rootPath, &failure)) {
-        Dialogs::message(this, QMessageBox::Information, QStringLiteral("Device Information"),
-                         QStringLiteral("Device Not Ready"), QMessageBox::Ok);
+    lblExporting->setText(QStringLiteral("Files Exported :  0"));
+    switch (index) {
+    case 0:
+        m_searchRun->Start();
+        break;
+    case 1:
+        m_searchRun->Stop();
+        break;
+    default:
+        break;   // Export and Import have handlers of their own
     }
 }
 
-void FrmMain::cboDateFields_Click()
+void FrmMain::FillExtensionList()
 {
-    const bool chosen = cboDateFields->currentIndex() > 0;
-    dtpFrom->setEnabled(chosen);
-    dtpTo->setEnabled(chosen);
+    cboExt->clear();
+    cboExt->addItems(extensionEntries(lvwFileList->grid()));
 }

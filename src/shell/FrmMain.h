@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class AnimationPlayer;
+class SearchCriteria;
+class SearchRun;
 class DriveList;
 class FolderList;
 class ResultsGrid;
@@ -54,6 +56,10 @@ public:
     static QString ExportingAnimation() { return QStringLiteral("Exporting.gif"); }
     // The controls that every run locks and unlocks together.
     QList<QWidget *> criteriaControls() const;
+    // Rebuilds the highlight list from the rows now in the grid.
+    void FillExtensionList();
+
+    SearchRun &searchRun() { return *m_searchRun; }
 
     QSize minimumWindowSize() const { return m_minimumSize; }
     QPushButton *cmdControl(int index) const { return m_cmdControl[index]; }
@@ -113,8 +119,7 @@ private:
     void Form_Load();
     void Form_Unload();
     bool Form_QueryUnload();
-    void drvTarget_Change();
-    void cboDateFields_Click();
+    void cmdControl_Click(int index);
 
     ProgramState m_state;
     QStringList m_arguments;
@@ -122,4 +127,6 @@ private:
     QPushButton *m_cmdControl[4] = {};
     QPushButton *m_cmdNavigate[2] = {};
     bool m_unloaded = false;
+    SearchRun *m_searchRun = nullptr;
+    SearchCriteria *m_criteria = nullptr;
 };

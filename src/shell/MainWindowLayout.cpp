@@ -74,12 +74,19 @@ void FrmMain::ArrangeControls()
     setWidth(lvwFileList, twWidth(fraSearchResult) - 150);
     setHeight(lvwFileList, twHeight(fraSearchResult) - 550);
     const int y = twTop(lvwFileList) + twHeight(lvwFileList) + 30;
+    // The counters stand at their designed places unless the desktop's font makes the
+    // longest text of the one before wider than the room the design left for it.
+    auto room = [](const QLabel *label, const QString &longest) {
+        return Twips::fromPixels(label->fontMetrics().horizontalAdvance(longest)) + 150;
+    };
+    const int searchTimeLeft = std::max(1550, 150 + room(lblTotalFiles, QStringLiteral(" Total Files : 9999999")));
+    const int exportingLeft =
+        std::max(3800, searchTimeLeft + room(lblSearchTime, QStringLiteral(" Total Search Time : 99:59:59")));
     moveTo(lblTotalFiles, 150, y);
-    moveTo(lblSearchTime, 1550, y);
-    moveTo(lblExporting, 3800, y);
-    // The three counters grow with their texts; each may use the room up to the next.
-    setWidth(lblTotalFiles, 1550 - 150);
-    setWidth(lblSearchTime, 3800 - 1550);
+    moveTo(lblSearchTime, searchTimeLeft, y);
+    moveTo(lblExporting, exportingLeft, y);
+    setWidth(lblTotalFiles, searchTimeLeft - 150);
+    setWidth(lblSearchTime, exportingLeft - searchTimeLeft);
     moveTo(cmdNavigate(1), twWidth(fraSearchResult) - twWidth(cmdNavigate(1)) - 50, y);
     moveTo(cmdNavigate(0), twLeft(cmdNavigate(1)) - twWidth(cmdNavigate(0)) - 50, y);
     if (!fits(twWidth(FraSearch) - 50))
@@ -97,6 +104,6 @@ void FrmMain::ArrangeControls()
     SilderBar->setGeometry(SilderBar->x(), fraSearchResult->y(), SilderBar->width(), fraSearchResult->height());
     moveTo(lblFileName, twLeft(fraPath), twTop(fraPath) + twHeight(fraPath) + 50);
     setWidth(lblFileName, twWidth(fraPath));
-    setWidth(lblExporting, std::max(0, twLeft(cmdNavigate(0)) - 3800));
+    setWidth(lblExporting, std::max(0, twLeft(cmdNavigate(0)) - twLeft(lblExporting)));
     update();
 }

@@ -1,0 +1,63 @@
+// The longest time the window goes without handling its events while a search loads a
+// page of 10,000 rows (mixed plain files, documents and images): Stop must answer at once,
+// so the target is at most 50 ms. Also prints the time the page load took.
+//
+//   xvfb-run -a build/bin/bench_pageload [rows]     (or QT_QPA_PLATFORM=offscreen)
+#include "platform/FolderList.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResultsGrid.h"
+#include "search/SearchRun.h"
+#include "shell/FrmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    QTemporaryDir tree;
+    QTemporaryDir programFolder;
+    ProgramFolder::setOverride(programFolder.path());
+    const QStringList samples = {QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents/lo-writer.doc"),
+                                 QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images/jpeg-640x480.jpg"),
+                                 QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images/tiff-3pages.tif")};
+    for (int i = 0; i < rows; ++i) {
+        const QString target = QStringLiteral("%1/%2").arg(tree.path()).arg(i, 6, 10, QLatin1Char('0'));
+        if (i % 3 == 0) {
+            QFile f(target + QStringLiteral(".txt"));
+            f.open(QIODevice::WriteOnly);
+            f.write("plain");
+        } else {
+            const QString sample = samples.at(i % samples.size());
+            QFile::copy(sample, target + sample.mid(sample.lastIndexOf(QLatin1Char('.'))));
+        }
+    }
+
+    FrmMain window({});
+    window.show();
+    window.chkRecursive->setChecked(true);
+    window.dirSource->setPath(tree.path());
+    window.chkRecursive->setChecked(false);
+    window.txtSearchPath->setText(tree.path());
+    window.cboLimit->setCurrentText(QStringLiteral("10000"));
+    window.cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+
+    QElapsedTimer timer;
+    timer.start();
+    window.searchRun().Start();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("search and first page: %d rows in %.2f s (%.0f rows/s)\n", window.lvwFileList->grid().rows(),
+                seconds, window.lvwFileList->grid().rows() / seconds);
+    std::printf("longest gap between two hand-overs to the window: %.1f ms (target: at most 50 ms)\n",
+                window.searchRun().longestYieldGapNs() / 1e6);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class GridModel;
+class QButtonGroup;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+// The field chooser: the columns to export (ticked entries, in list order), the scope and
+// the target type. Ok hides it and keeps every choice for the next export; Cancel marks it
+// cancelled, and the Export command then destroys it so the next showing starts afresh.
+class DlgChoosefields : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Scope { ExportSelected = 0, ExportAll = 1 };
+    enum Target { ToTextFile = 0, ToExcelFile = 1 };
+
+    // Fills the list from the grid's column headers (all but the hidden last one), every
+    // entry ticked; takes the owner's icon.
+    DlgChoosefields(const GridModel &grid, QWidget *owner);
+
+    bool IsCancel = false;
+
+    Scope scope() const;
+    Target target() const;
+    // The item data (1-based column numbers) of the ticked entries, in list order.
+    QList<int> tickedColumns() const;
+
+    QListWidget *lstchoosefileds = nullptr;
+    QRadioButton *optExport[2] = {};
+    QRadioButton *Option1[2] = {};
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+protected:
+    void reject() override;   // Escape counts as Cancel
+};

@@ -1,0 +1,144 @@
+#include "search/FolderListing.h"
+
+#include "platform/DirectoryEnumeration.h"
+
+#include <algorithm>
+
+#include "platform/FileFacts.h"
+#include "platform/StatAttributes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Decodes a name and tells whether it is valid UTF-8: the decoder puts U+FFFD in place of
+// every broken sequence, and a real U+FFFD in the name survives the way back.
+bool decodeName(const char *bytes, qsizetype length, QString &name)
+{
+    name = QString::fromUtf8(bytes, length);
+    if (!name.contains(QChar::ReplacementCharacter))
+        return true;
+    return name.toUtf8() == QByteArrayView(bytes, length);
+}
+
+} // namespace
+
+FolderListing::~FolderListing()
+{
+    close();
+}
+
+bool FolderListing::open(const QByteArray &nativePath, bool followLink)
+{
+    close();
+    m_entries.clear();
+    m_nativeNames.clear();
+    if (nativePath.isEmpty())
+        return false;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(nativePath.constData(), flags);
+    if (fd < 0)
+        return false;
+    m_dir = ::fdopendir(fd);
+    if (!m_dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent *item = ::readdir(m_dir)) {
+        Entry entry;
+        entry.nativeLength = qsizetype(::strlen(item->d_name));
+        if (!decodeName(item->d_name, entry.nativeLength, entry.name))
+            continue;
+        entry.nativeOffset = m_nativeNames.size();
+        entry.type = item->d_type;
+        m_nativeNames.append(item->d_name, entry.nativeLength + 1);
+        m_entries.push_back(std::move(entry));
+    }
+    // Most Linux file systems list a folder in hash order, which would scatter a folder's
+    // files across the results from one run to the next. List them by name, letter case
+    // ignored, as users of the emulated platform see them.
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        return DirectoryEnumeration::listedBefore(a.name, b.name);
+    });
+    return true;
+}
+
+void FolderListing::close()
+{
+    if (m_dir) {
+        ::closedir(m_dir);
+        m_dir = nullptr;
+    }
+}
+
+const char *FolderListing::nativeNameData(const Entry &entry) const
+{
+    return m_nativeNames.constData() + entry.nativeOffset;
+}
+
+QByteArrayView FolderListing::nativeName(qsizetype i) const
+{
+    const Entry &entry = m_entries[size_t(i)];
+    return QByteArrayView(nativeNameData(entry), entry.nativeLength);
+}
+
+bool FolderListing::isFolder(qsizetype i)
+{
+    switch (m_entries[size_t(i)].type) {
+    case DT_DIR:
+        return true;
+    case DT_UNKNOWN:
+        return ruleAttributes(i) & FileAttribute::Directory;
+    default:
+        return false;
+    }
+}
+
+quint32 FolderListing::ruleAttributes(qsizetype i)
+{
+    Entry &entry = m_entries[size_t(i)];
+    if (entry.attributes != 0)
+        return entry.attributes;
+    const quint32 hidden = entry.name.startsWith(QLatin1Char('.')) ? quint32(FileAttribute::Hidden) : 0;
+    if (entry.type == DT_DIR) {
+        entry.attributes = FileAttribute::Directory | hidden;
+    } else if (entry.type == DT_REG) {
+        entry.attributes = hidden ? hidden : quint32(FileAttribute::Normal);
+    } else {
+        struct statx status;
+        if (m_dir && ::statx(::dirfd(m_dir), nativeNameData(entry), AT_SYMLINK_NOFOLLOW,
+                             StatAttributes::attributeMask, &status) == 0)
+            entry.attributes = StatAttributes::fromStatx(status, entry.name);
+        else
+            entry.attributes = FileAttribute::LookupFailed;
+    }
+    return entry.attributes;
+}
+
+bool FolderListing::leadsToFolder(qsizetype i)
+{
+    const Entry &entry = m_entries[size_t(i)];
+    if (entry.type == DT_DIR)
+        return true;
+    if (entry.type == DT_REG)
+        return false;
+    struct statx status;
+    return m_dir && ::statx(::dirfd(m_dir), nativeNameData(entry), 0, STATX_TYPE, &status) == 0
+        && S_ISDIR(status.stx_mode);
+}
+
+bool FolderListing::readDates(qsizetype i, FileFacts &facts)
+{
+    const Entry &entry = m_entries[size_t(i)];
+    struct statx status;
+    if (!m_dir
+        || ::statx(::dirfd(m_dir), nativeNameData(entry), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0
+        || S_ISDIR(status.stx_mode))
+        return false;
+    facts.created = StatAttributes::createdTime(status);
+    facts.modified = StatAttributes::localTime(status.stx_mtime);
+    facts.accessed = StatAttributes::localTime(status.stx_atime);
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+#include <dirent.h>
+
+struct FileFacts;
+
+// One folder's entries, read once and shared by both passes of the walk over that folder
+// (the subfolder pass and every pattern of the pattern pass), by name with letter case
+// ignored, "." and ".." included.
+//
+// The walk's rules ask, per entry, for attribute bits read by path and for a folder test.
+// Here they are answered relative to the open folder, once per entry, and mostly without a
+// lookup at all: the kind of entry that the listing reports (d_type) already tells a plain
+// file and a folder apart, which is all those rules depend on. Only links, special files and
+// entries of file systems that do not report the kind are looked up. Links are never
+// followed, except by the folder test and the dates, which look at what a link leads to.
+//
+// Names that are not valid UTF-8 are left out: no path made from them could be opened
+// again by the rest of the program, which writes paths as UTF-8.
+class FolderListing
+{
+public:
+    FolderListing() = default;
+    ~FolderListing();
+    FolderListing(const FolderListing &) = delete;
+    FolderListing &operator=(const FolderListing &) = delete;
+
+    // Reads every entry of the folder at nativePath (local encoding). False, with no entries,
+    // when it cannot be opened: missing, not a folder, permission denied, path too long,
+    // or a link when followLink is false.
+    bool open(const QByteArray &nativePath, bool followLink);
+    // Releases the folder; names stay readable, lookups are no longer possible.
+    void close();
+
+    qsizetype count() const { return qsizetype(m_entries.size()); }
+    const QString &name(qsizetype i) const { return m_entries[size_t(i)].name; }
+    QByteArrayView nativeName(qsizetype i) const;
+
+    // The subfolder pass's test: the entry itself is a folder (a link is not). A lookup
+    // that fails counts as a folder, as a failed attribute read has every bit set; walking
+    // it later finds nothing.
+    bool isFolder(qsizetype i);
+    // The attribute bits as far as the walk's tests tell them apart. For a plain file or a
+    // folder they come from the listing (hidden by name, directory or normal by kind):
+    // read-only and compressed are not looked up because no test depends on them (a file
+    // always has some bit besides the directory bit, a folder is dropped either way, and
+    // system and archive are not known on Linux). Other entries are looked up by name
+    // without following links; FileAttribute::LookupFailed when that fails.
+    quint32 ruleAttributes(qsizetype i);
+    // A folder is at the entry's path, links followed (a link to a folder counts).
+    bool leadsToFolder(qsizetype i);
+    // The created, modified and accessed dates of the file the entry names (links
+    // followed), into facts, whose other fields are left empty. False for a folder, a
+    // vanished entry or a dangling link.
+    bool readDates(qsizetype i, FileFacts &facts);
+
+private:
+    struct Entry
+    {
+        QString name;
+        qsizetype nativeOffset = 0;   // into m_nativeNames, NUL-terminated there
+        qsizetype nativeLength = 0;
+        unsigned char type = DT_UNKNOWN;
+        quint32 attributes = 0;       // 0 until asked for (a known value never is 0)
+    };
+
+    const char *nativeNameData(const Entry &entry) const;
+
+    DIR *m_dir = nullptr;
+    QByteArray m_nativeNames;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,254 @@
+#include "search/FolderWalk.h"
+
+#include "platform/Wildcard.h"
+#include "search/FolderListing.h"
+#include "search/WalkRules.h"
+#include "search/Yielder.h"
+
+#include <QFile>
+#include <QTime>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+constexpr qint64 NanosecondsPerSecond = 1'000'000'000;
+
+// One walk: what stays the same through the whole recursion.
+class Walker
+{
+public:
+    Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
+           const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
+           Yielder &yielder);
+
+    // Walks the folder at path (display form) and nativePath (the same in the local
+    // encoding, used to open it). Only the folder the user chose may be a link.
+    void walk(const QString &path, const QByteArray &nativePath, bool followLink);
+
+    const Failure &failure() const { return m_failure; }
+
+private:
+    struct Subfolder
+    {
+        QString name;
+        QByteArray nativeName;
+    };
+
+    bool stopRequested() const { return m_state.StopRequested; }
+    // Both passes over one folder: files found go to the list, the folders to walk next
+    // to subfolders. False when the walk must end (stop or failure).
+    bool scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+                    std::vector<Subfolder> &subfolders);
+    // A file passed every test of the pattern pass: record it if it passes the date filter,
+    // then bring count and time up to date. False when the walk must end.
+    bool countFile(FolderListing &listing, qsizetype entry, const QString &folder);
+    qint64 elapsedSeconds() const;
+
+    std::vector<WildcardPattern> m_patterns;
+    int &m_fileCount;
+    FoundFiles &m_found;
+    const WalkCriteria &m_criteria;
+    ProgramState &m_state;
+    WalkProgress &m_progress;
+    Yielder &m_yielder;
+    Failure m_failure;
+    // The elapsed time is the time of day minus the start time once, when the walk begins;
+    // from there on it follows the monotonic clock, which is cheap to read after every file
+    // and does not jump at midnight or when the clock is set.
+    qint64 m_secondsAtBegin = 0;
+    qint64 m_clockAtBeginNs = 0;
+};
+
+Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
+               const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
+               Yielder &yielder)
+    : m_fileCount(fileCount)
+    , m_found(found)
+    , m_criteria(criteria)
+    , m_state(state)
+    , m_progress(progress)
+    , m_yielder(yielder)
+{
+    m_patterns.reserve(size_t(patterns.size()));
+    for (const QString &pattern : patterns)
+        m_patterns.emplace_back(pattern);
+
+    if (m_state.SearchStartTime.isValid()) {
+        m_secondsAtBegin = m_state.SearchStartTime.secsTo(QTime::currentTime());
+        // Started before midnight and now past it: the start was yesterday.
+        if (m_secondsAtBegin < 0)
+            m_secondsAtBegin += SecondsPerDay;
+    }
+    m_clockAtBeginNs = Yielder::coarseNowNs();
+}
+
+qint64 Walker::elapsedSeconds() const
+{
+    return m_secondsAtBegin + (Yielder::coarseNowNs() - m_clockAtBeginNs) / NanosecondsPerSecond;
+}
+
+void Walker::walk(const QString &path, const QByteArray &nativePath, bool followLink)
+{
+    m_yielder.yield();
+
+    QString folder = path;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QByteArray nativeFolder = nativePath;
+    if (!nativeFolder.endsWith('/'))
+        nativeFolder += '/';
+
+    std::vector<Subfolder> subfolders;
+    if (!scanFolder(folder, nativePath.isEmpty() ? nativeFolder : nativePath, followLink, subfolders))
+        return;
+    if (!m_criteria.includeSubfolders)
+        return;
+    for (const Subfolder &subfolder : subfolders) {
+        m_progress.currentFolder = WalkRules::properCase(folder + subfolder.name);
+        m_progress.folderChanged = true;
+        walk(folder + subfolder.name, nativeFolder + subfolder.nativeName, false);
+        if (m_failure.isFailure())
+            return;
+        if (stopRequested())
+            break;
+    }
+}
+
+bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+                        std::vector<Subfolder> &subfolders)
+{
+    // The names come from the listing cut at their first NUL already (the file system
+    // gives them NUL-terminated), which is all StripsNulls would do to them. The listing
+    // lives only as long as this scan: a level of a deep walk keeps just its subfolders'
+    // names, and one open folder at a time, like the enumerations it stands for.
+    FolderListing listing;
+    const bool opened = listing.open(nativePath, followLink);
+
+    // Subfolder pass.
+    std::vector<qsizetype> folders;
+    for (qsizetype i = 0; i < listing.count(); ++i) {
+        if (stopRequested())
+            break;
+        const QString &name = listing.name(i);
+        if (!WalkRules::isRecycleBinName(name) && !WalkRules::isDotEntry(name) && listing.isFolder(i))
+            folders.push_back(i);
+        m_yielder.yield();
+    }
+    if (stopRequested())
+        return false;
+
+    // Pattern pass: each pattern sees the entries it matches in listing order, as an
+    // enumeration of the folder with that pattern would report them.
+    for (const WildcardPattern &pattern : m_patterns) {
+        if (opened) {
+            for (qsizetype i = 0; i < listing.count(); ++i) {
+                const QString &name = listing.name(i);
+                if (!pattern.matches(name))
+                    continue;
+                if (stopRequested())
+                    return false;
+                const quint32 attributes = listing.ruleAttributes(i);
+                if (WalkRules::isCandidate(name, attributes)
+                    && !WalkRules::isHiddenSystemArchive(attributes)
+                    && !listing.leadsToFolder(i)
+                    && !countFile(listing, i, folder))
+                    return false;
+                m_yielder.yield();
+            }
+        }
+        if (stopRequested())
+            break;
+    }
+    if (stopRequested())
+        return false;
+
+    if (!m_criteria.includeSubfolders)
+        return true;
+    subfolders.reserve(folders.size());
+    for (const qsizetype i : folders)
+        subfolders.push_back({listing.name(i), listing.nativeName(i).toByteArray()});
+    return true;
+}
+
+bool Walker::countFile(FolderListing &listing, qsizetype entry, const QString &folder)
+{
+    bool record = true;
+    if (m_criteria.dateField > 0) {
+        FileFacts facts;
+        // A file gone (or a link broken) since the folder was listed has no date to
+        // match, so it is passed over like any file outside the range: one file deleted
+        // during a long search must not end the search.
+        record = listing.readDates(entry, facts) && MatchesDateFilter(facts, m_criteria);
+    }
+    if (record && !AddFoundFile(m_found, m_fileCount, listing.name(entry), folder)) {
+        m_failure.number = 6;
+        m_failure.description = QStringLiteral("Overflow");
+        m_failure.source = QStringLiteral("TotalFiles");
+        return false;
+    }
+
+    const qint64 elapsed = elapsedSeconds();
+    m_state.SearchElapsedSeconds = elapsed;
+    if (m_progress.fileCount != m_fileCount || m_progress.elapsedSeconds != elapsed) {
+        m_progress.fileCount = m_fileCount;
+        m_progress.elapsedSeconds = elapsed;
+        m_progress.countChanged = true;
+    }
+    return true;
+}
+
+} // namespace
+
+QString StripsNulls(QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria)
+{
+    QDateTime when;
+    switch (criteria.dateField) {
+    case 1:
+        when = file.modified;
+        break;
+    case 2:
+        when = file.created;
+        break;
+    case 3:
+        when = file.accessed;
+        break;
+    default:
+        return false;
+    }
+    // Whole days: the time of day plays no part.
+    const QDate day = when.date();
+    if (!day.isValid())
+        return false;
+    if (criteria.from > criteria.to)
+        return criteria.to <= day && day <= criteria.from;
+    return criteria.from <= day && day <= criteria.to;
+}
+
+bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const QString &folder)
+{
+    // The list's count is the file count: the position of each entry is its key number.
+    const int position = found.append(folder + name);
+    if (position == 0)
+        return false;
+    fileCount = position;
+    return true;
+}
+
+Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
+                   FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
+                   WalkProgress &progress, Yielder &yielder)
+{
+    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder);
+    walker.walk(folder, QFile::encodeName(folder), true);
+    return walker.failure();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "metadata/Failure.h"
+#include "platform/FileFacts.h"
+#include "search/FoundFiles.h"
+#include "shell/ProgramState.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Yielder;
+
+// What the user chose besides the folder and the patterns.
+struct WalkCriteria
+{
+    bool includeSubfolders = false;
+    int dateField = 0;            // 0 None, 1 Modified, 2 Created, 3 Accessed
+    QDate from, to;               // the two pickers, either order
+};
+
+// What the walk reports; the window shows it at each yield and at the end.
+struct WalkProgress
+{
+    int fileCount = 0;            // FileCount
+    qint64 elapsedSeconds = 0;    // SearchElapsed
+    QString currentFolder;        // lblFileName text: folder path + subfolder in proper case
+    bool countChanged = false;    // set when fileCount/elapsed changed since the caller last cleared it
+    bool folderChanged = false;
+};
+
+// Cuts text just before its first NUL character, if it has one; returns the result, which
+// is also left in text.
+QString StripsNulls(QString &text);
+
+// True when the file's chosen date (modified, created or accessed) falls on a day from
+// the earlier to the later picker, both included; false when no date field is chosen.
+bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria);
+
+// Records folder + name at the end of found, under the key that is the decimal text of
+// the new count, and leaves that count in fileCount. The name is kept exactly as listed:
+// blanks at its ends are part of it on Linux, and a path without them could name another
+// file. False, changing nothing, when the list is full (FoundFiles::MaximumCount).
+bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const QString &folder);
+
+// Walks folder (an empty path is "/"): its files matching each pattern (in list order,
+// patterns used exactly as given, so an empty one finds nothing) and passing the date
+// filter are added to found; then, when subfolders are included, each subfolder likewise,
+// depth first. Links to folders and recycle bins are never entered; folders that cannot be
+// read contribute nothing. state.StopRequested ends the walk at the next entry, pattern or
+// folder, keeping what was found. Elapsed time counts from state.SearchStartTime.
+//
+// A file that vanishes before its dates can be read is simply not recorded. The one
+// failure left is a list that is full: the walk then ends with a Failure (number 6,
+// "Overflow", source "TotalFiles") and what was found stays. isFailure() is false otherwise.
+Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
+                   FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
+                   WalkProgress &progress, Yielder &yielder);

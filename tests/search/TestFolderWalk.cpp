@@ -1,0 +1,496 @@
+#include "platform/DirectoryEnumeration.h"
+#include "platform/FileFacts.h"
+#include "search/FolderWalk.h"
+#include "search/Yielder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+struct WalkResult
+{
+    QStringList paths;   // relative to the walked folder, in the order found
+    int fileCount = 0;
+    Failure failure;
+    WalkProgress progress;
+    int handOvers = 0;
+};
+
+// What each hand-over may do: look at the progress, change the tree, set the stop flag.
+using HandOver = std::function<void(int handOver, ProgramState &, WalkProgress &)>;
+
+WalkResult walk(const QString &root, const QString &patternText, bool subfolders,
+                WalkCriteria criteria = WalkCriteria(), const HandOver &onHandOver = HandOver(),
+                FoundFiles found = FoundFiles())
+{
+    WalkResult result;
+    ProgramState state;
+    state.StopRequested = false;
+    state.SearchStartTime = QTime::currentTime();
+    criteria.includeSubfolders = subfolders;
+    // The caller splits the pattern box at every comma and keeps what it gets.
+    const QStringList patterns = patternText.split(QLatin1Char(','));
+    // Interval 0: a hand-over at every yield, so that the tests see every one.
+    Yielder yielder([&] {
+        ++result.handOvers;
+        if (onHandOver)
+            onHandOver(result.handOvers, state, result.progress);
+    }, 0);
+    result.failure = TotalFiles(root, patterns, result.fileCount, found, criteria, state,
+                                result.progress, yielder);
+    for (int p = 1; p <= found.count(); ++p) {
+        const QString path = found.item(QString::number(p));
+        const bool below = !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+        result.paths.append(below ? path.mid(root.size() + 1) : path);
+    }
+    return result;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+void makeFile(const QString &path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+void makeFiles(const QString &root, const QStringList &relativePaths)
+{
+    for (const QString &path : relativePaths) {
+        if (path.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(root + QLatin1Char('/') + path));
+        else
+            makeFile(root + QLatin1Char('/') + path);
+    }
+}
+
+void setTimes(const QString &path, const QDateTime &modified, const QDateTime &accessed)
+{
+    const timespec times[2] = {{time_t(accessed.toSecsSinceEpoch()), 0},
+                               {time_t(modified.toSecsSinceEpoch()), 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The walk as its rules describe it, literally: an enumeration per pass and per pattern,
+// attribute bits read by path, the folder test by path. The walk itself answers the same
+// questions from one listing per folder; both must find the same files in the same order.
+void walkByRules(const QString &folder, const QStringList &patterns, QStringList &found)
+{
+    const QString path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QStringList subfolders;
+    DirectoryEnumeration enumeration;
+    DirectoryEnumeration::Entry entry;
+    if (enumeration.open(path, QStringLiteral("*"))) {
+        while (enumeration.next(entry)) {
+            if (entry.name.contains(QLatin1String("RECYCLE")) || entry.name == QLatin1String(".")
+                || entry.name == QLatin1String(".."))
+                continue;
+            if (fileAttributes(path + entry.name) & FileAttribute::Directory)
+                subfolders.append(entry.name);
+        }
+    }
+    for (const QString &pattern : patterns) {
+        if (!enumeration.open(path, pattern))
+            continue;
+        while (enumeration.next(entry)) {
+            const quint32 byPath = fileAttributes(path + entry.name);
+            const bool candidate = entry.name != QLatin1String(".") && entry.name != QLatin1String("..")
+                && (byPath & ~quint32(FileAttribute::Directory));
+            if (!candidate || entry.attributes == 38 || QFileInfo(path + entry.name).isDir())
+                continue;
+            found.append(path + entry.name);
+        }
+    }
+    for (const QString &subfolder : subfolders)
+        walkByRules(path + subfolder, patterns, found);
+}
+
+} // namespace
+
+class TestFolderWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void patterns_data();
+    void patterns();
+    void sameAsRulesByPath_data();
+    void sameAsRulesByPath();
+    void listedEntries();
+    void namesKeptAsListed();
+    void dateFilter_data();
+    void dateFilter();
+    void fileGoneBeforeItsDate();
+    void stopAtEveryYield();
+    void yieldsAfterEveryEntry();
+    void folderLabel();
+    void unreadableFolders();
+    void emptyPathIsRoot();
+    void listFull();
+    void elapsedTime_data();
+    void elapsedTime();
+
+private:
+    QString root(const QString &tree) const { return m_dir.filePath(tree); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestFolderWalk::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // One folder per level, one match per pattern per folder: the order found is certain.
+    makeFiles(root(QStringLiteral("order")),
+              {QStringLiteral("a.doc"), QStringLiteral("b.xls"), QStringLiteral("s/c.doc"),
+               QStringLiteral("s/t/d.doc"), QStringLiteral("s/t/ e.xls")});
+
+    // Every kind of entry the rules tell apart, on two levels.
+    const QString kinds = root(QStringLiteral("kinds"));
+    makeFiles(kinds, {QStringLiteral("plain.doc"), QStringLiteral(".hidden.doc"), QStringLiteral("readonly.doc"),
+                      QStringLiteral("noext"), QStringLiteral(" blank.txt"), QStringLiteral("RECYCLE.doc"),
+                      QStringLiteral("d.doc/inner.doc"), QStringLiteral("d.doc/.hidden folder/x.txt"),
+                      QStringLiteral("readonly folder/y.doc"), QStringLiteral("empty/"),
+                      QStringLiteral("xRECYCLEx/z.doc"), QStringLiteral("Recycled/r.doc")});
+    QCOMPARE(::chmod(QFile::encodeName(kinds + QStringLiteral("/readonly.doc")).constData(), 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(kinds + QStringLiteral("/readonly folder")).constData(), 0555), 0);
+    QVERIFY(QFile::link(kinds + QStringLiteral("/plain.doc"), kinds + QStringLiteral("/link to file.doc")));
+    QVERIFY(QFile::link(kinds + QStringLiteral("/d.doc"), kinds + QStringLiteral("/link to folder.doc")));
+    QVERIFY(QFile::link(kinds, kinds + QStringLiteral("/d.doc/loop to parent")));
+    QVERIFY(QFile::link(kinds + QStringLiteral("/missing"), kinds + QStringLiteral("/dangling.doc")));
+    QCOMPARE(::mkfifo(QFile::encodeName(kinds + QStringLiteral("/fifo.doc")).constData(), 0644), 0);
+}
+
+void TestFolderWalk::patterns_data()
+{
+    QTest::addColumn<QString>("patterns");
+    QTest::addColumn<bool>("subfolders");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two patterns, subfolders: each folder's files pattern by pattern, then deeper")
+        << "*.doc,*.xls" << true
+        << QStringList{"a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
+    QTest::newRow("subfolders not included")
+        << "*.doc,*.xls" << false << QStringList{"a.doc", "b.xls"};
+    QTest::newRow("blank after the comma: only names beginning with a blank")
+        << "*.doc, *.xls" << true << QStringList{"a.doc", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
+    QTest::newRow("pattern given twice: each file twice")
+        << "*.doc,*.DOC" << false << QStringList{"a.doc", "a.doc"};
+    QTest::newRow("doc, then every name")
+        << "*.doc,*.*" << false << QStringList{"a.doc", "a.doc", "b.xls"};
+    QTest::newRow("trailing comma: the empty pattern finds nothing")
+        << "*.doc," << true << QStringList{"a.doc", "s/c.doc", "s/t/d.doc"};
+    QTest::newRow("empty pattern text") << "" << true << QStringList();
+    QTest::newRow("star: folders are walked, never listed")
+        << "*" << true << QStringList{"a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
+    QTest::newRow("one name") << "C.DOC" << true << QStringList{"s/c.doc"};
+}
+
+void TestFolderWalk::patterns()
+{
+    QFETCH(QString, patterns);
+    QFETCH(bool, subfolders);
+    QFETCH(QStringList, expected);
+    const WalkResult result = walk(root(QStringLiteral("order")), patterns, subfolders);
+    QVERIFY(!result.failure.isFailure());
+    // Within one pattern of one folder the order is the file system's.
+    if (patterns.contains(QLatin1String("*.*")) || patterns == QLatin1String("*"))
+        QCOMPARE(sorted(result.paths), sorted(expected));
+    else
+        QCOMPARE(result.paths, expected);
+    QCOMPARE(result.fileCount, int(expected.size()));
+    QCOMPARE(result.progress.fileCount, int(expected.size()));
+}
+
+void TestFolderWalk::sameAsRulesByPath_data()
+{
+    QTest::addColumn<QString>("patterns");
+    QTest::newRow("star") << "*";
+    QTest::newRow("doc") << "*.doc";
+    QTest::newRow("star dot star and one character") << "*.*,?";
+    QTest::newRow("blank first") << " *";
+    QTest::newRow("hidden names") << ".*";
+}
+
+void TestFolderWalk::sameAsRulesByPath()
+{
+    // Guards the shortcuts of the walk (one listing per folder, the kind of entry instead
+    // of lookups) against the rules read literally, over links, a loop, a fifo, hidden and
+    // read-only files and folders.
+    QFETCH(QString, patterns);
+    const QString kinds = root(QStringLiteral("kinds"));
+    QStringList expected;
+    walkByRules(kinds, patterns.split(QLatin1Char(',')), expected);
+    for (QString &path : expected)
+        path = path.mid(kinds.size() + 1);
+    const WalkResult result = walk(kinds, patterns, true);
+    QCOMPARE(result.paths, expected);
+}
+
+void TestFolderWalk::listedEntries()
+{
+    // Links and special files are listed as files; links to folders are neither listed nor
+    // entered (the loop back to the parent would never end); recycle bins are not entered.
+    const WalkResult result = walk(root(QStringLiteral("kinds")), QStringLiteral("*"), true);
+    QCOMPARE(sorted(result.paths),
+             sorted({" blank.txt", ".hidden.doc", "RECYCLE.doc", "Recycled/r.doc", "d.doc/.hidden folder/x.txt",
+                     "d.doc/inner.doc", "dangling.doc", "fifo.doc", "link to file.doc", "noext",
+                     "plain.doc", "readonly folder/y.doc", "readonly.doc"}));
+}
+
+void TestFolderWalk::namesKeptAsListed()
+{
+    // Trimming the blanks off a name made another file's path: " a.doc" was recorded as
+    // "a.doc" (listed twice, while " a.doc" never was) and "b.doc " as a missing file.
+    // Names that are not UTF-8 could never be opened again from their path and are left out.
+    const QString folder = root(QStringLiteral("names"));
+    makeFiles(folder, {QStringLiteral(" a.doc"), QStringLiteral("a.doc"), QStringLiteral("b.doc "),
+                       QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")});
+    const QByteArray latin1Name = QFile::encodeName(folder) + "/caf\xE9.doc";
+    const int fd = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const WalkResult result = walk(folder, QStringLiteral("*"), false);
+    // QDir cannot remove what it cannot name either.
+    ::unlink(latin1Name.constData());
+    QCOMPARE(sorted(result.paths), sorted({" a.doc", "a.doc", "b.doc ", QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")}));
+    for (const QString &path : result.paths)
+        QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + path), qPrintable(path));
+}
+
+void TestFolderWalk::dateFilter_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList march = {"first.txt", "mid.txt", "tenth.txt", "sub/deep.txt"};
+    QTest::newRow("modified, bounds reversed, any time of day")
+        << 1 << QDate(2003, 3, 10) << QDate(2003, 3, 1) << march;
+    QTest::newRow("modified, bounds in order") << 1 << QDate(2003, 3, 1) << QDate(2003, 3, 10) << march;
+    QTest::newRow("modified, one day") << 1 << QDate(2003, 3, 10) << QDate(2003, 3, 10) << QStringList{"tenth.txt"};
+    QTest::newRow("accessed") << 3 << QDate(2010, 6, 15) << QDate(2010, 6, 15)
+                              << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+    QTest::newRow("accessed, march") << 3 << QDate(2003, 3, 1) << QDate(2003, 3, 10) << QStringList();
+    QTest::newRow("created: now") << 2 << QDate::currentDate().addDays(-1) << QDate::currentDate().addDays(1)
+                                  << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+    QTest::newRow("none: the pickers are ignored") << 0 << QDate(1999, 1, 1) << QDate(1999, 1, 1)
+                                                   << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+}
+
+void TestFolderWalk::dateFilter()
+{
+    QFETCH(int, field);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, expected);
+    const QString folder = root(QStringLiteral("dates"));
+    if (!QFileInfo::exists(folder)) {
+        const QDateTime accessed(QDate(2010, 6, 15), QTime(12, 0));
+        const QList<QPair<QString, QDateTime>> files = {
+            {"before.txt", QDateTime(QDate(2003, 2, 28), QTime(23, 59, 59))},
+            {"first.txt", QDateTime(QDate(2003, 3, 1), QTime(0, 0, 0))},
+            {"mid.txt", QDateTime(QDate(2003, 3, 5), QTime(12, 0, 0))},
+            {"tenth.txt", QDateTime(QDate(2003, 3, 10), QTime(23, 59, 59))},
+            {"after.txt", QDateTime(QDate(2003, 3, 11), QTime(0, 0, 0))},
+            {"sub/deep.txt", QDateTime(QDate(2003, 3, 2), QTime(8, 0, 0))}};
+        for (const auto &file : files) {
+            makeFile(folder + QLatin1Char('/') + file.first);
+            setTimes(folder + QLatin1Char('/') + file.first, file.second, accessed);
+        }
+    }
+    WalkCriteria criteria;
+    criteria.dateField = field;
+    criteria.from = from;
+    criteria.to = to;
+    const WalkResult result = walk(folder, QStringLiteral("*.txt"), true, criteria);
+    QVERIFY(!result.failure.isFailure());
+    QCOMPARE(sorted(result.paths), sorted(expected));
+    QCOMPARE(result.fileCount, int(expected.size()));
+}
+
+void TestFolderWalk::fileGoneBeforeItsDate()
+{
+    // A file deleted between the listing of its folder and the reading of its date used to
+    // end the whole search with an error; now it is passed over and the walk goes on.
+    const QString folder = root(QStringLiteral("vanishing"));
+    makeFiles(folder, {QStringLiteral("gone1.txt"), QStringLiteral("gone2.txt"), QStringLiteral("kept.txt"),
+                       QStringLiteral("sub/deeper.txt")});
+    WalkCriteria criteria;
+    criteria.dateField = 1;
+    criteria.from = QDate::currentDate().addDays(-1);
+    criteria.to = QDate::currentDate().addDays(1);
+    // Hand-over 1 is the entry into the folder, 2 follows the first entry of the listing.
+    const WalkResult result = walk(folder, QStringLiteral("*.txt"), true, criteria,
+                                   [&](int handOver, ProgramState &, WalkProgress &) {
+        if (handOver == 2) {
+            QFile::remove(folder + QStringLiteral("/gone1.txt"));
+            QFile::remove(folder + QStringLiteral("/gone2.txt"));
+        }
+    });
+    QVERIFY(!result.failure.isFailure());
+    QCOMPARE(result.paths, QStringList({"kept.txt", "sub/deeper.txt"}));
+    QCOMPARE(result.fileCount, 2);
+}
+
+void TestFolderWalk::stopAtEveryYield()
+{
+    // Stop set at any hand-over: what was found stays, nothing is found after it, and the
+    // walk returns before its next yield, so no further folder is entered or announced.
+    const QString folder = root(QStringLiteral("kinds"));
+    const WalkResult full = walk(folder, QStringLiteral("*.doc,*"), true);
+    QVERIFY(full.handOvers > 40);
+    for (int stopAt = 1; stopAt <= full.handOvers; ++stopAt) {
+        int countAtStop = -1;
+        int lastHandOver = 0;
+        const WalkResult result = walk(folder, QStringLiteral("*.doc,*"), true, WalkCriteria(),
+                                       [&](int handOver, ProgramState &state, WalkProgress &progress) {
+            lastHandOver = handOver;
+            if (handOver == stopAt) {
+                state.StopRequested = true;
+                progress.folderChanged = false;
+                countAtStop = progress.fileCount;
+            }
+        });
+        QCOMPARE(lastHandOver, stopAt);
+        QCOMPARE(result.handOvers, stopAt);
+        QVERIFY(!result.failure.isFailure());
+        QVERIFY(!result.progress.folderChanged);
+        QCOMPARE(result.paths, full.paths.mid(0, result.paths.size()));
+        QCOMPARE(result.fileCount, countAtStop);
+    }
+}
+
+void TestFolderWalk::yieldsAfterEveryEntry()
+{
+    // One yield entering the folder, one after each of its entries (".", "..", three
+    // files) in the subfolder pass, one after each match of the pattern pass.
+    const QString folder = root(QStringLiteral("yields"));
+    makeFiles(folder, {QStringLiteral("x.doc"), QStringLiteral("y.doc"), QStringLiteral("z.txt")});
+    QCOMPARE(walk(folder, QStringLiteral("*.doc"), false).handOvers, 1 + 5 + 2);
+    QCOMPARE(walk(folder, QStringLiteral("*.doc,*"), false).handOvers, 1 + 5 + 2 + 5);
+}
+
+void TestFolderWalk::folderLabel()
+{
+    const QString folder = root(QStringLiteral("Label"));
+    makeFiles(folder, {QStringLiteral("my OLD docs/a.txt")});
+    QVERIFY(!folder.contains(QLatin1Char(' ')));
+    QStringList labels;
+    const WalkResult result = walk(folder, QStringLiteral("*"), true, WalkCriteria(),
+                                   [&](int, ProgramState &, WalkProgress &progress) {
+        if (progress.folderChanged)
+            labels.append(progress.currentFolder);
+        progress.folderChanged = false;
+    });
+    QCOMPARE(labels, QStringList(folder.toLower() + QStringLiteral("/my Old Docs")));
+}
+
+void TestFolderWalk::unreadableFolders()
+{
+    // A folder that cannot be read contributes nothing and the walk goes on: one that
+    // vanishes after its parent was listed, one whose permissions keep it closed (not for
+    // root, whom permissions do not stop), and a chosen folder that does not exist.
+    const QString folder = root(QStringLiteral("unreadable"));
+    makeFiles(folder, {QStringLiteral("a.txt"), QStringLiteral("gone/b.txt"), QStringLiteral("closed/c.txt"),
+                       QStringLiteral("open/d.txt")});
+    const QByteArray closed = QFile::encodeName(folder + QStringLiteral("/closed"));
+    QCOMPARE(::chmod(closed.constData(), 0), 0);
+    const WalkResult result = walk(folder, QStringLiteral("*.txt"), true, WalkCriteria(),
+                                   [&](int handOver, ProgramState &, WalkProgress &) {
+        if (handOver == 2)
+            QDir(folder + QStringLiteral("/gone")).removeRecursively();
+    });
+    ::chmod(closed.constData(), 0755);
+    QVERIFY(!result.failure.isFailure());
+    QStringList expected = {"a.txt", "open/d.txt"};
+    if (::geteuid() == 0)
+        expected.append(QStringLiteral("closed/c.txt"));
+    QCOMPARE(sorted(result.paths), sorted(expected));
+
+    const WalkResult missing = walk(folder + QStringLiteral("/missing"), QStringLiteral("*"), true);
+    QVERIFY(!missing.failure.isFailure());
+    QVERIFY(missing.paths.isEmpty());
+}
+
+void TestFolderWalk::emptyPathIsRoot()
+{
+    // Stopped as soon as the walk turns to the first folder below "/".
+    QString label;
+    const WalkResult result = walk(QString(), QStringLiteral("*"), true, WalkCriteria(),
+                                   [&](int, ProgramState &state, WalkProgress &progress) {
+        if (progress.folderChanged) {
+            label = progress.currentFolder;
+            state.StopRequested = true;
+        }
+    });
+    QVERIFY(!result.failure.isFailure());
+    QVERIFY2(label.startsWith(QLatin1Char('/')) && label.lastIndexOf(QLatin1Char('/')) == 0, qPrintable(label));
+    for (const QString &path : result.paths) {
+        QVERIFY2(path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//")), qPrintable(path));
+        QCOMPARE(path.lastIndexOf(QLatin1Char('/')), 0);
+    }
+}
+
+void TestFolderWalk::listFull()
+{
+    // A full list ends the walk with the one failure left, and keeps what it holds.
+    const WalkResult result = walk(root(QStringLiteral("order")), QStringLiteral("*.doc"), true,
+                                   WalkCriteria(), HandOver(), FoundFiles(2));
+    QCOMPARE(result.failure.number, 6);
+    QCOMPARE(result.failure.description, QStringLiteral("Overflow"));
+    QCOMPARE(result.failure.source, QStringLiteral("TotalFiles"));
+    QCOMPARE(result.paths, QStringList({"a.doc", "s/c.doc"}));
+    QCOMPARE(result.fileCount, 2);
+    QCOMPARE(result.progress.fileCount, 2);
+}
+
+void TestFolderWalk::elapsedTime_data()
+{
+    QTest::addColumn<int>("startedSecondsAgo");
+    QTest::newRow("just now") << 0;
+    QTest::newRow("two minutes") << 125;
+    // Lies ahead of the clock (so began yesterday) at every time of day but the last minutes.
+    QTest::newRow("started yesterday") << 86000;
+}
+
+void TestFolderWalk::elapsedTime()
+{
+    // The time of day of the start: one that lies ahead of the clock began yesterday.
+    QFETCH(int, startedSecondsAgo);
+    ProgramState state;
+    state.StopRequested = false;
+    state.SearchStartTime = QTime::currentTime().addSecs(-startedSecondsAgo);
+    FoundFiles found;
+    WalkProgress progress;
+    int fileCount = 0;
+    Yielder yielder(nullptr);
+    WalkCriteria criteria;
+    TotalFiles(root(QStringLiteral("order")), {QStringLiteral("*.doc")}, fileCount, found, criteria,
+               state, progress, yielder);
+    QVERIFY(progress.countChanged);
+    QCOMPARE(progress.fileCount, 1);
+    QVERIFY2(progress.elapsedSeconds >= startedSecondsAgo && progress.elapsedSeconds <= startedSecondsAgo + 5,
+             qPrintable(QString::number(progress.elapsedSeconds)));
+    QCOMPARE(state.SearchElapsedSeconds, progress.elapsedSeconds);
+}
+
+QTEST_GUILESS_MAIN(TestFolderWalk)
+#include "TestFolderWalk.moc"

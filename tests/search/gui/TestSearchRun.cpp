@@ -1,0 +1,357 @@
+#include "platform/Dialogs.h"
+#include "platform/FolderList.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResultsGrid.h"
+#include "search/FoundFiles.h"
+#include "search/SearchCriteria.h"
+#include "search/SearchRun.h"
+#include "shell/AnimationPlayer.h"
+#include "shell/FrmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The availability of the commands, in the order of the table: Start, Stop, Export, Import,
+// SSearch, SStop, import, Export menu, Previous, Next, data limit, criteria, grid shown,
+// animation shown.
+struct Availability
+{
+    QString bits;
+    static Availability of(FrmMain &w)
+    {
+        const QList<bool> states = {w.cmdControl(0)->isEnabled(), w.cmdControl(1)->isEnabled(),
+                                    w.cmdControl(2)->isEnabled(), w.cmdControl(3)->isEnabled(),
+                                    w.SSearch->isEnabled(), w.SStop->isEnabled(), w.import->isEnabled(),
+                                    w.Export->isEnabled(), w.cmdNavigate(0)->isEnabled(),
+                                    w.cmdNavigate(1)->isEnabled(), w.cboLimit->isEnabled(),
+                                    w.cboSearchCriteria->isEnabled(), w.lvwFileList->isVisible(),
+                                    w.ShockwaveFlash1->isVisible()};
+        Availability a;
+        for (bool on : states)
+            a.bits += on ? QLatin1Char('1') : QLatin1Char('0');
+        return a;
+    }
+};
+
+class TestSearchRun : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_programFolder;
+    std::unique_ptr<QTemporaryDir> m_tree;
+    std::unique_ptr<FrmMain> m_w;
+
+    void makeFiles(int count, const QString &folder = QString())
+    {
+        const QString dir = folder.isEmpty() ? m_tree->path() : folder;
+        for (int i = 1; i <= count; ++i) {
+            QFile f(QStringLiteral("%1/f%2.txt").arg(dir).arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+    // A window showing the tree's folder, idle, with this page size and pattern.
+    void openWindow(const QString &limit = QStringLiteral("50"), const QString &patterns = QStringLiteral("*.*"))
+    {
+        m_w = std::make_unique<FrmMain>(QStringList{});
+        m_w->show();
+        m_w->Form_Activate();
+        m_w->chkRecursive->setChecked(true);   // no automatic search while setting up
+        m_w->dirSource->setPath(m_tree->path());
+        m_w->chkRecursive->setChecked(false);
+        m_w->txtSearchPath->setText(m_tree->path());
+        m_w->cboLimit->setCurrentText(limit);
+        m_w->cboSearchCriteria->setEditText(patterns);
+    }
+    QString range() const { return m_w->lblExporting->text(); }
+    int rows() const { return m_w->lvwFileList->grid().rows(); }
+    bool previous() const { return m_w->cmdNavigate(0)->isEnabled(); }
+    bool next() const { return m_w->cmdNavigate(1)->isEnabled(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        ProgramFolder::setOverride(m_programFolder.path());
+        Dialogs::setScripted(true);
+        Dialogs::clear();
+        m_tree = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_tree.reset();
+    }
+
+    void workedExample()
+    {
+        makeFiles(120);
+        openWindow();
+        QTest::mouseClick(m_w->cmdControl(0), Qt::LeftButton);
+        SearchRun &run = m_w->searchRun();
+        QCOMPARE(m_w->state().FoundFiles->count(), 120);
+        QCOMPARE(rows(), 50);
+        QCOMPARE(range(), QStringLiteral("1-50"));
+        QCOMPARE(run.NextPosition, 51);
+        QCOMPARE(run.PageRows, 0);
+        QVERIFY(!previous());
+        QVERIFY(next());
+        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0001"));
+        QCOMPARE(m_w->lblTotalFiles->text(), QStringLiteral("Total Files : 120"));
+        QVERIFY(m_w->lblSearchTime->text().startsWith(QStringLiteral(" Total Search Time : 0:00:")));
+
+        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        QCOMPARE(range(), QStringLiteral("51-100"));
+        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
+        QVERIFY(previous());
+
+        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        QCOMPARE(range(), QStringLiteral("101-120"));
+        QCOMPARE(rows(), 20);
+        QCOMPARE(run.PageRows, 20);
+        QVERIFY(!next());
+
+        QTest::mouseClick(m_w->cmdNavigate(0), Qt::LeftButton);
+        QCOMPARE(run.PageStart, 51);
+        QCOMPARE(run.NextPosition, 101);
+        QCOMPARE(range(), QStringLiteral("51-100"));
+        QCOMPARE(rows(), 50);
+        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
+
+        QTest::mouseClick(m_w->cmdNavigate(0), Qt::LeftButton);
+        QCOMPARE(run.PageStart, 1);
+        QCOMPARE(run.NextPosition, 51);
+        QCOMPARE(range(), QStringLiteral("1-50"));
+        QVERIFY(!previous());
+        QVERIFY(next());
+
+        // The data limit changed after the search does not change the paging.
+        m_w->cboLimit->setCurrentText(QStringLiteral("100"));
+        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        QCOMPARE(range(), QStringLiteral("51-100"));
+    }
+
+    void lastPageEdges_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("secondRange");
+        QTest::addColumn<bool>("nextAfterSecond");
+        QTest::newRow("101 files") << 101 << "51-100" << true;
+        QTest::newRow("100 files") << 100 << "51-100" << false;
+    }
+    void lastPageEdges()
+    {
+        QFETCH(int, files);
+        QFETCH(QString, secondRange);
+        QFETCH(bool, nextAfterSecond);
+        makeFiles(files);
+        openWindow();
+        m_w->cmdControl(0)->click();
+        m_w->cmdNavigate(1)->click();
+        QCOMPARE(range(), secondRange);
+        QCOMPARE(m_w->searchRun().NextPosition, 101);
+        QCOMPARE(next(), nextAfterSecond);
+        if (nextAfterSecond) {
+            m_w->cmdNavigate(1)->click();
+            QCOMPARE(range(), QStringLiteral("101-101"));
+            QCOMPARE(rows(), 1);
+            QCOMPARE(m_w->searchRun().PageRows, 1);
+            QVERIFY(!next());
+        } else {
+            m_w->cmdNavigate(0)->click();
+            QCOMPARE(range(), QStringLiteral("1-50"));
+        }
+    }
+
+    void stoppedSearchAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+    }
+    void stoppedSearchAsks()
+    {
+        QFETCH(int, answer);
+        makeFiles(30);
+        openWindow();
+        // Stop is clicked at the run's first hand-over to the window.
+        QTimer::singleShot(0, m_w.get(), [this] { m_w->cmdControl(1)->click(); });
+        Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+        m_w->cmdControl(0)->click();
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Do You Want To See Search Result."));
+        QCOMPARE(shown[0].title, QStringLiteral("Quillfen"));
+        QCOMPARE(shown[0].icon, QMessageBox::Question);
+        QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        const int found = m_w->state().FoundFiles->count();
+        QVERIFY(found >= 1);
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(rows(), qMin(found, 50));
+        } else {
+            QCOMPARE(rows(), 0);
+            QVERIFY(!previous());
+            QVERIFY(next());
+            QVERIFY(m_w->lvwFileList->isVisible());
+            m_w->cmdNavigate(1)->click();   // no second question
+            QCOMPARE(Dialogs::takeShown().size(), 0);
+            QCOMPARE(rows(), qMin(found, 50));
+        }
+        QCOMPARE(m_w->state().StopRequested, false);
+    }
+
+    void pagingBeforeAnySearch()
+    {
+        openWindow();
+        m_w->cmdNavigate(1)->click();
+        QCOMPARE(rows(), 0);
+        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(!previous());
+        QVERIFY(!next());
+        openWindow();
+        m_w->cmdNavigate(0)->click();
+        QCOMPARE(rows(), 0);
+        QVERIFY(!previous());
+        QVERIFY(!next());
+    }
+
+    void searchFindingNothing()
+    {
+        openWindow(QStringLiteral("50"), QStringLiteral("*.nothing"));
+        m_w->cmdControl(0)->click();
+        QCOMPARE(rows(), 0);
+        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(!previous());
+        QVERIFY(!next());
+        QCOMPARE(m_w->lblFileName->text(), QStringLiteral("Finished!"));
+        QCOMPARE(Dialogs::takeShown().size(), 0);
+    }
+
+    void fileDeletedBeforeItsPage()
+    {
+        makeFiles(60);
+        openWindow();
+        m_w->cmdControl(0)->click();
+        QVERIFY(QFile::remove(m_tree->filePath(QStringLiteral("f0055.txt"))));
+        m_w->cmdNavigate(1)->click();
+        QCOMPARE(rows(), 9);
+        QCOMPARE(range(), QStringLiteral("51-60"));
+    }
+
+    void availabilityStateByState()
+    {
+        makeFiles(3);
+        openWindow();
+        QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10011011111101"));   // after start-up
+        QString during;
+        QTimer::singleShot(0, m_w.get(), [&] { during = Availability::of(*m_w).bits; });
+        m_w->cmdControl(0)->click();
+        // During the search (or its first page): Start off, Stop on, everything else locked.
+        QVERIFY2(during == QStringLiteral("01000100000001") || during == QStringLiteral("01000000000001"),
+                 qPrintable(during));
+        QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10111011001110"));   // after a search
+        QCOMPARE(m_w->state().StopRequested, false);
+        QCOMPARE(m_w->ShockwaveFlash1->isPlaying(), false);
+        QCOMPARE(m_w->cboExt->count(), 1);
+        QCOMPARE(m_w->cboExt->itemText(0), QStringLiteral("Txt"));
+    }
+
+    void menuCommandsRunTheSameSearch()
+    {
+        makeFiles(3);
+        openWindow();
+        m_w->SSearch->trigger();
+        QCOMPARE(rows(), 3);
+        QVERIFY(m_w->SSearch->isEnabled());
+        QVERIFY(!m_w->SStop->isEnabled());
+    }
+
+    void automaticSearch()
+    {
+        makeFiles(2);
+        QDir(m_tree->path()).mkdir(QStringLiteral("sub"));
+        makeFiles(4, m_tree->filePath(QStringLiteral("sub")));
+        openWindow();
+        m_w->dirSource->setPath(m_tree->filePath(QStringLiteral("sub")));
+        QCOMPARE(m_w->txtSearchPath->text(), m_tree->filePath(QStringLiteral("sub")));
+        QCOMPARE(rows(), 4);
+        QCOMPARE(range(), QStringLiteral("1-4"));
+        QVERIFY(m_w->cmdControl(0)->isEnabled());
+
+        // With subfolders included only the path box follows.
+        m_w->chkRecursive->setChecked(true);
+        m_w->dirSource->setPath(m_tree->path());
+        QCOMPARE(m_w->txtSearchPath->text(), m_tree->path());
+        QCOMPARE(rows(), 4);
+    }
+
+    void typedPathRefused()
+    {
+        openWindow();
+        QLineEdit *box = m_w->txtSearchPath;
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        box->setText(QStringLiteral("/no/such/folder"));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(shown[0].title, QStringLiteral("Quillfen"));
+        QVERIFY2(shown[0].text.contains(QStringLiteral("/no/such/folder")), qPrintable(shown[0].text));
+        QCOMPARE(box->text(), m_tree->path());
+        QCOMPARE(box->cursorPosition(), box->text().size());
+        QCOMPARE(m_w->dirSource->path(), m_tree->path());
+    }
+
+    void patternHistory()
+    {
+        openWindow();
+        QComboBox *box = m_w->cboSearchCriteria;
+        box->clear();
+        box->addItems({QStringLiteral("*.xls"), QStringLiteral("*.doc"), QStringLiteral("*.tif")});
+        auto typeAndLeave = [box](const QString &text) {
+            box->setEditText(text);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(box, &out);
+        };
+        typeAndLeave(QStringLiteral("*.DOC"));
+        QCOMPARE(box->count(), 3);
+        typeAndLeave(QStringLiteral(" *.doc"));
+        QCOMPARE(box->count(), 4);
+        QCOMPARE(box->itemText(3), QStringLiteral(" *.doc"));
+        typeAndLeave(QStringLiteral("   "));
+        QCOMPARE(box->count(), 4);
+
+        box->setEditText(QStringLiteral("TIF"));
+        QCOMPARE(box->currentText(), QStringLiteral("TIF"));   // the text is left as typed
+    }
+
+    void dateFieldEnablesPickers()
+    {
+        openWindow();
+        m_w->cboDateFields->setCurrentIndex(2);
+        Q_EMIT m_w->cboDateFields->activated(2);
+        QVERIFY(m_w->dtpFrom->isEnabled() && m_w->dtpTo->isEnabled());
+        m_w->dtpFrom->setDate(QDate(2003, 3, 10));
+        m_w->cboDateFields->setCurrentIndex(0);
+        Q_EMIT m_w->cboDateFields->activated(0);
+        QVERIFY(!m_w->dtpFrom->isEnabled() && !m_w->dtpTo->isEnabled());
+        QCOMPARE(m_w->dtpFrom->date(), QDate(2003, 3, 10));
+    }
+};
+
+QTEST_MAIN(TestSearchRun)
+#include "TestSearchRun.moc"
