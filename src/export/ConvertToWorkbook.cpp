@@ -6,7 +6,7 @@
 #include "platform/FileFacts.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 

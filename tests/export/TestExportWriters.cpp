@@ -10,6 +10,7 @@
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
+#include "search/FoundFiles.h"
 #include "shell/ProgramState.h"
 
 #include <QDir>
@@ -406,7 +407,7 @@ private Q_SLOTS:
         m_state.StopRequested = false;
         RecordingReporter reporter;
         // No list yet (before the first search) reads as an empty one.
-        const ExportFileListOf<PathList> none(nullptr);
+        const ExportFileListOf<FoundFiles> none(nullptr);
         const PathList empty;
         const QList<const ExportFileList *> lists{&none, &empty};
         for (const ExportFileList *list : lists) {
@@ -427,8 +428,10 @@ private Q_SLOTS:
         QStringList files;
         for (int i = 1; i <= 250; ++i)
             files << make(QStringLiteral("%1.txt").arg(i));
-        const PathList paths(files);
-        const ExportFileListOf<PathList> list(&paths);   // the adapter the window puts over its list
+        FoundFiles found;
+        for (const QString &file : std::as_const(files))
+            found.append(file);
+        const ExportFileListOf<FoundFiles> list(&found);   // as the window reads its list
         ExportChoice choice;
         choice.columns = {2};
         m_state.StopRequested = false;
