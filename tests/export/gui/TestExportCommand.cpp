@@ -135,6 +135,33 @@ private Q_SLOTS:
         m_w->Export->trigger();
     }
 
+    void fromASearchToAWorkbook()
+    {
+        // The typical request: search, select rows, export the chosen columns of the
+        // selected rows to a workbook at the chosen name; the text file is gone after it.
+        searchFiles(5);
+        m_w->lvwFileList->setRowSelected(1, true);
+        m_w->lvwFileList->setRowSelected(3, true);
+        const QString workbook = m_tree->filePath(QStringLiteral("Result.xls"));
+        whenChooserShows([](DlgChoosefields &c) {
+            for (int i = 2; i < 41; ++i)
+                c.lstchoosefileds->item(i)->setCheckState(Qt::Unchecked);
+            c.Option1[1]->setChecked(true);
+        }, true);
+        Dialogs::setNextFileName(workbook);
+        m_w->cmdControl(2)->click();
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].filters, QStringList{QStringLiteral("Microsoft Excel File (*.xls)")});
+        QCOMPARE(shown[0].defaultSuffix, QStringLiteral("xls"));
+        QCOMPARE(shown[1].text, QStringLiteral("Meta Data Exported Successfully\r\n5"));
+        // A genuine Excel 97-2003 workbook: a compound document.
+        QVERIFY(contents(workbook).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+        QVERIFY(!QFile::exists(m_tree->filePath(QStringLiteral("RESULT.TXT"))));
+        QVERIFY(m_w->cmdControl(0)->isEnabled());
+        QVERIFY(m_w->lvwFileList->isVisible());
+    }
+
     void emptyGridBeepsAndKeepsTheChooser()
     {
         searchFiles(1);
