@@ -11,6 +11,8 @@
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
 
+#include "BenchFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,52 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-QStringList fixtures(const QString &folder)
-{
-    QStringList sources;
-    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
-            sources << QDir(folder).filePath(name);
-    }
-    return sources;
-}
-
-// A third plain files, a third documents, a third images.
-QStringList makeFolder(const QString &folder, int count)
-{
-    const QStringList documents = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents"));
-    const QStringList images = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images"));
-    const QStringList plainNames = {"notes.txt", "data.csv", "archive.zip", "README", "page.html", "script.py"};
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const QString prefix = QStringLiteral("%1/%2-").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
-        QString target;
-        switch (i % 3) {
-        case 0: {
-            target = prefix + plainNames.at((i / 3) % plainNames.size());
-            QFile f(target);
-            f.open(QIODevice::WriteOnly);
-            f.write(QByteArray(100 + (i % 5000), 'x'));
-            break;
-        }
-        case 1: {
-            const QString source = documents.at((i / 3) % documents.size());
-            target = prefix + QFileInfo(source).fileName();
-            QFile::copy(source, target);
-            break;
-        }
-        default: {
-            const QString source = images.at((i / 3) % images.size());
-            target = prefix + QFileInfo(source).fileName();
-            QFile::copy(source, target);
-            break;
-        }
-        }
-        paths << target;
-    }
-    return paths;
-}
 
 double buildRows(const QStringList &paths)
 {
@@ -95,7 +51,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QTemporaryDir programFolder;   // the error log of the broken files goes here
     ProgramFolder::setOverride(programFolder.path());
-    const QStringList paths = makeFolder(dir.path(), count);
+    const QStringList paths = BenchFiles::makeMixedFolder(dir.path(), count);
 
     buildRows(paths);   // bring every file into the page cache for both readers alike
     const double ours = buildRows(paths);

@@ -77,13 +77,7 @@ ExportCommand::ExportCommand(FrmMain &window) : QObject(&window), m_w(window) {}
 
 void ExportCommand::setRunCommands(bool running)
 {
-    m_w.cmdControl(0)->setEnabled(!running);
-    m_w.cmdControl(1)->setEnabled(running);
-    m_w.cmdControl(2)->setEnabled(!running);
-    m_w.cmdControl(3)->setEnabled(!running);
-    m_w.SSearch->setEnabled(!running);
-    m_w.Export->setEnabled(!running);
-    m_w.import->setEnabled(!running);
+    m_w.setRunCommands(running);
     m_w.SStop->setEnabled(running);
 }
 

@@ -23,6 +23,7 @@ public:
 
 private:
     void exportTo(const QString &chosenName);
+    // The run's commands, and the menu's Stop with them.
     void setRunCommands(bool running);
 
     FrmMain &m_w;

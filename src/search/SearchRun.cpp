@@ -100,7 +100,7 @@ void SearchRun::Start()
     state.StopRequested = false;
     m_w.chkSelectall->setChecked(false);
 
-    setRunCommands(true);
+    m_w.setRunCommands(true);
     m_w.SStop->setEnabled(true);
     m_w.cboLimit->setEnabled(false);
 
@@ -117,21 +117,10 @@ void SearchRun::Start()
 
     nextPage();
 
-    setRunCommands(false);
+    m_w.setRunCommands(false);
     m_w.cboLimit->setEnabled(true);
     m_w.EndActivity();
     m_w.FillExtensionList();
-}
-
-void SearchRun::setRunCommands(bool running)
-{
-    m_w.cmdControl(0)->setEnabled(!running);
-    m_w.cmdControl(1)->setEnabled(running);
-    m_w.cmdControl(2)->setEnabled(!running);
-    m_w.cmdControl(3)->setEnabled(!running);
-    m_w.SSearch->setEnabled(!running);
-    m_w.Export->setEnabled(!running);
-    m_w.import->setEnabled(!running);
 }
 
 void SearchRun::Stop()
@@ -167,7 +156,7 @@ void SearchRun::dirSource_Change()
     m_yielder.restart();
     m_w.lvwFileList->grid().clearRows();
     readPageSize();
-    setRunCommands(true);
+    m_w.setRunCommands(true);
     m_w.SStop->setEnabled(true);
     m_w.chkSelectall->setChecked(false);
 
@@ -189,7 +178,7 @@ void SearchRun::dirSource_Change()
 
     nextPage();
 
-    setRunCommands(false);
+    m_w.setRunCommands(false);
     m_w.EndActivity();
     m_w.FillExtensionList();
 }
@@ -201,7 +190,7 @@ void SearchRun::pageLoadBegin()
     m_w.lvwFileList->grid().clearRows();
     m_w.lvwFileList->hide();
     m_w.BeginActivity(true, FrmMain::ReviewingAnimation());
-    setRunCommands(true);
+    m_w.setRunCommands(true);
 }
 
 void SearchRun::pageLoadEnd()
@@ -212,7 +201,7 @@ void SearchRun::pageLoadEnd()
     m_w.lvwFileList->show();
     m_w.EndActivity();
     m_w.ShockwaveFlash1->stop();
-    setRunCommands(false);
+    m_w.setRunCommands(false);
 }
 
 void SearchRun::addRowAt(int position, bool showPath)

@@ -37,10 +37,6 @@ public:
 
 private:
     void walk();
-    // Start, Export and Import off and Stop on while a run works, the other way round after
-    // it; the File menu's Start Search, Export and Import follow Start. (Its Stop is set by
-    // each run itself: a page load leaves it as it was.)
-    void setRunCommands(bool running);
     // The search's first page and a Next chosen by the user load the same way.
     void nextPage();
     void pageLoadBegin();

@@ -7,6 +7,7 @@
 #include "platform/ResultsGrid.h"
 #include "shell/AnimationPlayer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -39,4 +40,15 @@ void FrmMain::EndActivity()
     ShockwaveFlash1->hide();
     for (QWidget *control : criteriaControls())
         control->setEnabled(true);
+}
+
+void FrmMain::setRunCommands(bool running)
+{
+    m_cmdControl[0]->setEnabled(!running);
+    m_cmdControl[1]->setEnabled(running);
+    m_cmdControl[2]->setEnabled(!running);
+    m_cmdControl[3]->setEnabled(!running);
+    SSearch->setEnabled(!running);
+    Export->setEnabled(!running);
+    import->setEnabled(!running);
 }

@@ -57,6 +57,10 @@ public:
     static QString ExportingAnimation() { return QStringLiteral("Exporting.gif"); }
     // The controls that every run locks and unlocks together.
     QList<QWidget *> criteriaControls() const;
+    // Start, Export and Import off and Stop on while a run works, the other way round
+    // after it; the File menu's Start Search, Export and Import follow Start. (The menu's
+    // Stop is set by each run: a page load leaves it as it was.)
+    void setRunCommands(bool running);
     // Rebuilds the highlight list from the rows now in the grid.
     void FillExtensionList();
 
