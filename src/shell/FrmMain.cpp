@@ -164,8 +164,11 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()
         && watched->property("quillfenDialog").toBool()) {
         auto *widget = static_cast<QWidget *>(watched);
+        // The focus comes back once the command that showed the dialog has gone on; a
+        // reset in the middle of it (a drive change may search another folder) would pull
+        // the grid from under it.
         if (widget->isWindow())
-            Form_Activate();
+            QMetaObject::invokeMethod(this, &FrmMain::Form_Activate, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

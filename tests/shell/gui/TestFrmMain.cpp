@@ -359,13 +359,15 @@ private Q_SLOTS:
         QDialog plain(&window);
         plain.show();
         plain.hide();
+        QCoreApplication::processEvents();
         QCOMPARE(window.cboLimit->currentText(), QStringLiteral("100"));
 
         QDialog own(&window);
         own.setProperty("quillfenDialog", true);
         own.show();
         own.accept();
-        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("5000"));
+        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("100"));   // not in the middle of a command...
+        QTRY_COMPARE(window.cboLimit->currentText(), QStringLiteral("5000"));   // ...but right after it
         QCOMPARE(window.cboDateFields->currentText(), QStringLiteral("None"));
         QVERIFY(!window.dtpFrom->isEnabled());
         QVERIFY(!window.dtpTo->isEnabled());
