@@ -143,21 +143,12 @@ QString failureOf(const ProcessResult &run, const QString &output, int timeoutMs
     return QString();
 }
 
-} // namespace
-
-WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runner, int timeoutMs)
+// The conversion proper, shared by both forms: the text file at result.textPath is read and
+// left where it is; the workbook, its sheet named sheet, goes to result.workbookPath. What
+// becomes of the text file afterwards is the caller's business.
+WorkbookResult convertText(WorkbookResult result, const QString &program, const QString &sheet,
+                           ProcessRunner &runner, int timeoutMs)
 {
-    WorkbookResult result;
-    result.workbookPath = chosenName;
-    result.textPath = TextTargetPath(chosenName);
-
-    const QString program = runner.findProgram(QStringLiteral("soffice"));
-    if (program.isEmpty()) {
-        // Nothing of the export is to remain when no workbook can be made at all.
-        deleteFile(result.textPath);
-        return finish(result, WorkbookResult::ConverterNotFound);
-    }
-
     if (!fileExists(result.textPath))
         return finish(result, WorkbookResult::TextFileMissing);
     result.lineCount = WorkbookFiles::countLines(result.textPath);
@@ -173,7 +164,6 @@ WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runne
         return finish(result, WorkbookResult::Failed, QStringLiteral("No temporary folder could be made."));
 
     // The converter names the sheet and the workbook after its input file.
-    const QString sheet = WorkbookSheetName(result.textPath);
     const QString input = folder.filePath(QStringLiteral("in/") + sheet + QStringLiteral(".txt"));
     const QString output = folder.filePath(QStringLiteral("out/") + sheet + QStringLiteral(".xls"));
     if (!QFile::copy(result.textPath, input))
@@ -186,14 +176,52 @@ WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runne
     if (!failure.isEmpty())
         return finish(result, WorkbookResult::Failed, failure);
 
+    QString moveError;
+    if (!WorkbookFiles::moveReplacing(output, result.workbookPath, moveError))
+        return finish(result, WorkbookResult::Failed, moveError);
+    return finish(result, WorkbookResult::Converted);
+}
+
+} // namespace
+
+WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runner, int timeoutMs)
+{
+    WorkbookResult result;
+    result.workbookPath = chosenName;
+    result.textPath = TextTargetPath(chosenName);
+
+    const QString program = runner.findProgram(QStringLiteral("soffice"));
+    if (program.isEmpty()) {
+        // Nothing of the export is to remain when no workbook can be made at all.
+        deleteFile(result.textPath);
+        return finish(result, WorkbookResult::ConverterNotFound);
+    }
+
     // When the chosen name and the text file are one file, the workbook takes its place.
     const bool textIsTarget = WorkbookFiles::sameFile(result.textPath, chosenName);
-    QString moveError;
-    if (!WorkbookFiles::moveReplacing(output, chosenName, moveError))
-        return finish(result, WorkbookResult::Failed, moveError);
-    if (!textIsTarget)
+    result = convertText(result, program, WorkbookSheetName(result.textPath), runner, timeoutMs);
+    if (result.isConverted() && !textIsTarget)
         deleteFile(result.textPath);
-    return finish(result, WorkbookResult::Converted);
+    return result;
+}
+
+WorkbookResult ConvertTextFileToWorkbook(const QString &textPath, const QString &workbookPath,
+                                         ProcessRunner &runner, int timeoutMs)
+{
+    WorkbookResult result;
+    result.workbookPath = workbookPath;
+    result.textPath = textPath;
+    const QString program = runner.findProgram(QStringLiteral("soffice"));
+    if (program.isEmpty())
+        return finish(result, WorkbookResult::ConverterNotFound);
+    // The sheet is named as the window names it for the same workbook name.
+    return convertText(result, program, WorkbookSheetName(TextTargetPath(workbookPath)), runner, timeoutMs);
+}
+
+WorkbookResult ConvertTextFileToWorkbook(const QString &textPath, const QString &workbookPath)
+{
+    SystemProcessRunner runner;
+    return ConvertTextFileToWorkbook(textPath, workbookPath, runner);
 }
 
 WorkbookResult ConvertToWorkbook(const QString &chosenName)

@@ -57,6 +57,14 @@ WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runne
 // The same with the real converter.
 WorkbookResult ConvertToWorkbook(const QString &chosenName);
 
+// The same conversion for a text file that lies anywhere (the command-line export's
+// output): the text file at textPath is read and always kept; the workbook goes to
+// workbookPath, its sheet named as ConvertToWorkbook names it for that name. An existing
+// file at workbookPath is replaced only by a finished workbook.
+WorkbookResult ConvertTextFileToWorkbook(const QString &textPath, const QString &workbookPath,
+                                         ProcessRunner &runner, int timeoutMs = WorkbookLimits::TimeoutMs);
+WorkbookResult ConvertTextFileToWorkbook(const QString &textPath, const QString &workbookPath);
+
 // The converter's arguments, for the tests and for anyone who runs it by hand.
 QString WorkbookFilterOptions();
 QStringList WorkbookConverterArguments(const QString &profileFolder, const QString &outputFolder,

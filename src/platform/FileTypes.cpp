@@ -52,6 +52,11 @@ TypeFacts lookUp(const QString &extension)
     return facts;
 }
 
+// Enough for every extension a tree commonly holds. Names whose last dot starts no real
+// extension ("syslog.17", mail files ending in ".host,S=4711:2,S") give one entry each, so
+// past this size the cache starts afresh rather than grow with the number of files.
+constexpr qsizetype MaximumCachedExtensions = 1024;
+
 // A copy, not a reference: a later insertion may move the cached entries.
 TypeFacts factsFor(const QString &fileName)
 {
@@ -62,8 +67,11 @@ TypeFacts factsFor(const QString &fileName)
     const QString key = extensionOf(fileName).toLower();
     const QMutexLocker locker(&mutex);
     auto it = cache.constFind(key);
-    if (it == cache.constEnd())
+    if (it == cache.constEnd()) {
+        if (cache.size() >= MaximumCachedExtensions)
+            cache.clear();
         it = cache.insert(key, lookUp(key));
+    }
     return *it;
 }
 

@@ -95,6 +95,13 @@ bool TextFileWriter::open(const QString &path, Mode mode)
     return m_file.open(how);
 }
 
+bool TextFileWriter::attach(int descriptor)
+{
+    close();
+    m_failed = false;
+    return m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+}
+
 bool TextFileWriter::writeLine(const QString &line)
 {
     if (!m_file.isOpen())

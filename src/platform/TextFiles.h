@@ -32,6 +32,9 @@ public:
     TextFileWriter &operator=(const TextFileWriter &) = delete;
 
     bool open(const QString &path, Mode mode);
+    // Writes to a descriptor that is already open, such as standard output: nothing is
+    // truncated, and close() flushes but leaves the descriptor open.
+    bool attach(int descriptor);
     bool writeLine(const QString &line);
     // Flushes and closes; false when anything written could not be stored.
     bool close();

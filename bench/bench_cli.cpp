@@ -1,0 +1,200 @@
+// quillfen-export against its peers on the same folders, in one run:
+//   - the 200,000 plain files of bench/make-tree.sh: the tool's time against find printing
+//     the same paths with their sizes and three dates (target: at most 1.5 times find's),
+//     and against exiftool -csv -r;
+//   - 10,000 documents and images (copies of the fixtures in tests/data): files per second
+//     against exiftool -csv -r (target: at least 50 times exiftool's);
+//   - the tool's peak memory (ru_maxrss of the process) on trees of 10,000 and 200,000 files:
+//     it writes each file's line as the walk finds it, so the peak should not grow.
+//
+//   build/bin/bench_cli [PLAIN_TREE]
+// PLAIN_TREE is a tree made by bench/make-tree.sh; without it one is made in a temporary
+// folder (about 5 s, 800 MB of inodes). Needs find (findutils) and, for the exiftool ratios,
+// exiftool (apt-get install libimage-exiftool-perl); make-tree.sh needs bash and awk.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Measured
+{
+    double seconds = 0;
+    long peakKb = 0;
+    int exitCode = -1;
+};
+
+// Runs the program with its output to outputPath and its errors to nowhere, and measures
+// the wall time and the child's own peak resident size (wait4 reports it per child).
+Measured measure(const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
+{
+    std::vector<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray output = QFile::encodeName(outputPath);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    Measured result;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return result;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.peakKb = usage.ru_maxrss;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+Measured best(int rounds, const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
+{
+    Measured fastest;
+    for (int i = 0; i < rounds; ++i) {
+        const Measured m = measure(command, outputPath);
+        if (i == 0 || m.seconds < fastest.seconds)
+            fastest = m;
+    }
+    return fastest;
+}
+
+qint64 lineCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 lines = 0;
+    while (!file.atEnd())
+        lines += file.read(1 << 20).count('\n');
+    return lines;
+}
+
+// exiftool told to read roughly what the tool writes, not every tag it knows.
+QStringList exiftool(const QString &exe, const QString &folder)
+{
+    return {exe, "-csv", "-r", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+            "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
+            "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
+            "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
+            "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+            "-Compression", "-PageCount", folder};
+}
+
+// count copies of the document and image fixtures, 100 to a folder.
+void makeDocumentTree(const QString &root, int count)
+{
+    QStringList sources;
+    for (const char *sub : {"documents", "images"}) {
+        const QDir dir(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/") + QLatin1String(sub));
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+            if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
+                sources << dir.filePath(name);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("%1/folder %2").arg(root).arg(i / 100, 3, 10, QLatin1Char('0'));
+        if (i % 100 == 0)
+            QDir().mkpath(folder);
+        const QString source = sources.at(i % sources.size());
+        QFile::copy(source, QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillfen-export");
+    const QString exif = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out.txt"));
+
+    QString plain = app.arguments().value(1);
+    if (plain.isEmpty()) {
+        plain = work.filePath(QStringLiteral("plain"));
+        std::printf("making the plain tree with bench/make-tree.sh ...\n");
+        std::fflush(stdout);
+        QProcess::execute(QStringLiteral(QUILLFEN_SOURCE_DIR "/bench/make-tree.sh"), {plain});
+    }
+    const QString documents = work.filePath(QStringLiteral("documents"));
+    makeDocumentTree(documents, 10000);
+
+    // --- plain files: the tool against find printing paths, sizes and dates
+    const QStringList find = {"find", plain, "(", "-name", "$RECYCLE.BIN", "-o", "-name", "RECYCLER", ")", "-prune",
+                              "-o", "-type", "f", "-printf", "%p^%s^%t^%a^%c\n"};
+    const QStringList ours = {tool, "-r", "-c", "Url to File,Size,Created,Modified,Accessed", plain};
+    measure(find);   // the tree's folders into the cache for both alike
+    const Measured byFind = best(3, find, out);
+    const qint64 findLines = lineCount(out);
+    const Measured byTool = best(3, ours, out);
+    const qint64 toolLines = lineCount(out) - 1;
+    std::printf("plain tree %s\n", qPrintable(plain));
+    std::printf("  find -printf path, size, 3 dates: %.2f s, %lld files (best of 3)\n", byFind.seconds, findLines);
+    std::printf("  quillfen-export, the same 5 columns: %.2f s, %lld files (best of 3)\n", byTool.seconds, toolLines);
+    std::printf("  time ratio quillfen-export / find: %.2f (target: at most 1.5)\n", byTool.seconds / byFind.seconds);
+    const Measured allPlain = best(1, {tool, "-r", plain}, out);
+    std::printf("  quillfen-export, all 41 columns: %.2f s, peak %ld KB\n", allPlain.seconds, allPlain.peakKb);
+    if (!exif.isEmpty()) {
+        const Measured byExif = measure(exiftool(exif, plain), out);
+        std::printf("  exiftool -csv -r: %.2f s, %lld lines, peak %ld KB\n", byExif.seconds, lineCount(out),
+                    byExif.peakKb);
+        std::printf("  time ratio exiftool / quillfen-export (41 columns): %.1fx\n", byExif.seconds / allPlain.seconds);
+    }
+
+    // --- documents and images: the tool against exiftool
+    std::printf("documents and images: 10000 copies of the fixtures in 100 folders\n");
+    measure({tool, "-r", documents});   // into the page cache for both alike
+    const Measured docs = best(3, {tool, "-r", documents}, out);
+    const qint64 docLines = lineCount(out);
+    std::printf("  quillfen-export, all 41 columns: %.3f s, %.0f files/s, peak %ld KB (best of 3; %lld lines, "
+                "values with line breaks included)\n",
+                docs.seconds, 10000 / docs.seconds, docs.peakKb, docLines);
+    if (exif.isEmpty()) {
+        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratios\n");
+    } else {
+        const Measured byExif = measure(exiftool(exif, documents), out);
+        std::printf("  exiftool -csv -r: %.2f s, %.0f files/s\n", byExif.seconds, 10000 / byExif.seconds);
+        std::printf("  throughput ratio quillfen-export / exiftool: %.1fx (target: at least 50x)\n",
+                    byExif.seconds / docs.seconds);
+    }
+
+    // --- peak memory as the tree grows
+    const QString tenThousand = QDir(plain).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).value(0).filePath();
+    const Measured small = measure({tool, "-r", tenThousand}, out);
+    const qint64 smallFiles = lineCount(out) - 1;
+    std::printf("peak memory of quillfen-export, all 41 columns: %lld files %ld KB, %lld files %ld KB, "
+                "10000 documents and images %ld KB\n",
+                smallFiles, small.peakKb, toolLines, allPlain.peakKb, docs.peakKb);
+    std::printf("  growth from %lld to %lld files: %+ld KB (flat when near 0)\n", smallFiles, toolLines,
+                allPlain.peakKb - small.peakKb);
+    return 0;
+}

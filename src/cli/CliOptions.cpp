@@ -1,0 +1,205 @@
+#include "cli/CliOptions.h"
+
+#include "export/ExportLines.h"
+#include "metadata/ResultColumns.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString describe()
+{
+    return QStringLiteral(
+        "Walks FOLDER as Quillfen's Start does and writes the metadata of every file found,\n"
+        "one caret-delimited line per file after a header line, exactly as the window's\n"
+        "\"Export All\" writes it (UTF-8, CR LF line ends).\n"
+        "\n"
+        "Exit codes: 0 done; 1 done, but some found files could not be read (each is named\n"
+        "on standard error); 2 bad usage, or a folder or link file that cannot be read;\n"
+        "3 the output or the workbook could not be written; 130 stopped by Ctrl+C (what was\n"
+        "written until then stays, complete line by line).");
+}
+
+// Where a file given on the command line is, for telling two of them apart.
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+CliCommand badUsage(const QString &reason)
+{
+    CliCommand command;
+    command.kind = CliCommand::BadUsage;
+    command.text = reason;
+    return command;
+}
+
+} // namespace
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2})/([0-9]{2})/([0-9]{4})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return QDate();
+    return QDate(match.captured(3).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+bool parseColumns(const QString &text, QList<int> &columns, QString &error)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    columns.clear();
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        const QString name = item.trimmed();
+        if (name.isEmpty()) {
+            error = QStringLiteral("--columns: an empty column name in \"%1\"").arg(text);
+            return false;
+        }
+        int column = 0;
+        if (digits.match(name).hasMatch()) {
+            const int number = name.size() <= 2 ? name.toInt() : 0;
+            if (number >= ExportLines::FirstColumn && number <= ExportLines::LastColumn)
+                column = number;
+        } else {
+            for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn && column == 0; ++n) {
+                if (ResultColumns::headerText(n).compare(name, Qt::CaseInsensitive) == 0)
+                    column = n;
+            }
+        }
+        if (column == 0) {
+            error = QStringLiteral("--columns: no column \"%1\" (give header texts such as \"Url to File\", "
+                                   "or numbers from 1 to 41)")
+                        .arg(name);
+            return false;
+        }
+        columns << column;
+    }
+    return true;
+}
+
+CliCommand parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(describe());
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption patterns({QStringLiteral("p"), QStringLiteral("patterns")},
+                                      QStringLiteral("File-name patterns, split at commas as the pattern box "
+                                                     "splits them (blanks are kept). Default: *.*"),
+                                      QStringLiteral("TEXT"));
+    const QCommandLineOption recursive({QStringLiteral("r"), QStringLiteral("recursive")},
+                                       QStringLiteral("Include subfolders."));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("Keep files whose date (modified, created or accessed) falls "
+                                                 "between --from and --to, both days included."),
+                                  QStringLiteral("FIELD"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("One bound of the date range, MM/DD/YYYY."), QStringLiteral("DATE"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("The other bound, MM/DD/YYYY (either order)."), QStringLiteral("DATE"));
+    const QCommandLineOption columns({QStringLiteral("c"), QStringLiteral("columns")},
+                                     QStringLiteral("Columns to export, by header text or number 1-41, separated "
+                                                    "by commas, in the order given. Default: all 41."),
+                                     QStringLiteral("LIST"));
+    const QCommandLineOption links(QStringLiteral("links"),
+                                   QStringLiteral("Export the files a link file lists (a header line, then one "
+                                                  "path per line ending in CR LF) in place of walking FOLDER."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Write the export to FILE. Default: standard output."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption workbook(QStringLiteral("workbook"),
+                                      QStringLiteral("Also convert the export into an Excel 97-2003 workbook at "
+                                                     "FILE (needs LibreOffice Calc)."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({patterns, recursive, date, from, to, columns, links, output, workbook});
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to walk."));
+
+    if (!parser.parse(arguments))
+        return badUsage(parser.errorText());
+    CliCommand command;
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        command.kind = CliCommand::Help;
+        // The usage line names the program as it is called, not the path it was started by.
+        command.text = parser.helpText();
+        const qsizetype end = command.text.indexOf(QLatin1String(" [options]"));
+        if (command.text.startsWith(QLatin1String("Usage: ")) && end > 0)
+            command.text.replace(7, end - 7, QCoreApplication::applicationName());
+        return command;
+    }
+    if (parser.isSet(version)) {
+        command.kind = CliCommand::Version;
+        command.text = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+        return command;
+    }
+
+    CliOptions &o = command.options;
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(links)) {
+        if (!positional.isEmpty())
+            return badUsage(QStringLiteral("--links takes the place of FOLDER; give one or the other"));
+        for (const QCommandLineOption *walkOnly : {&patterns, &recursive, &date, &from, &to}) {
+            if (parser.isSet(*walkOnly))
+                return badUsage(QStringLiteral("--%1 applies to a folder walk, not to --links")
+                                    .arg(walkOnly->names().constLast()));
+        }
+        o.linkFile = parser.value(links);
+        if (o.linkFile.isEmpty())
+            return badUsage(QStringLiteral("--links: the link file name is empty"));
+    } else {
+        if (positional.isEmpty())
+            return badUsage(QStringLiteral("no FOLDER given"));
+        if (positional.size() > 1)
+            return badUsage(QStringLiteral("one FOLDER only, not %1").arg(positional.size()));
+        // An empty argument (an unset variable in a script) would otherwise walk "/".
+        if (positional.first().isEmpty())
+            return badUsage(QStringLiteral("FOLDER is empty"));
+        o.folder = QFileInfo(positional.first()).absoluteFilePath();
+    }
+
+    o.patterns = (parser.isSet(patterns) ? parser.value(patterns) : QStringLiteral("*.*")).split(QLatin1Char(','));
+    o.criteria.includeSubfolders = parser.isSet(recursive);
+    if (parser.isSet(date)) {
+        const QString field = parser.value(date).toLower();
+        const QStringList fields = {QStringLiteral("modified"), QStringLiteral("created"), QStringLiteral("accessed")};
+        o.criteria.dateField = int(fields.indexOf(field)) + 1;
+        if (o.criteria.dateField == 0)
+            return badUsage(QStringLiteral("--date: \"%1\" is none of modified, created, accessed").arg(parser.value(date)));
+        if (!parser.isSet(from) || !parser.isSet(to))
+            return badUsage(QStringLiteral("--date needs both --from and --to"));
+        o.criteria.from = parseDate(parser.value(from));
+        o.criteria.to = parseDate(parser.value(to));
+        if (!o.criteria.from.isValid())
+            return badUsage(QStringLiteral("--from: \"%1\" is not a date written MM/DD/YYYY").arg(parser.value(from)));
+        if (!o.criteria.to.isValid())
+            return badUsage(QStringLiteral("--to: \"%1\" is not a date written MM/DD/YYYY").arg(parser.value(to)));
+    } else if (parser.isSet(from) || parser.isSet(to)) {
+        return badUsage(QStringLiteral("--from and --to need --date modified, created or accessed"));
+    }
+
+    if (parser.isSet(columns)) {
+        QString error;
+        if (!parseColumns(parser.value(columns), o.columns, error))
+            return badUsage(error);
+    } else {
+        for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
+            o.columns << n;
+    }
+
+    o.outputPath = parser.value(output);
+    o.workbookPath = parser.value(workbook);
+    if (parser.isSet(output) && o.outputPath.isEmpty())
+        return badUsage(QStringLiteral("--output: the file name is empty"));
+    if (parser.isSet(workbook) && o.workbookPath.isEmpty())
+        return badUsage(QStringLiteral("--workbook: the file name is empty"));
+    if (!o.outputPath.isEmpty() && !o.workbookPath.isEmpty()
+        && absoluteClean(o.outputPath) == absoluteClean(o.workbookPath))
+        return badUsage(QStringLiteral("--output and --workbook name the same file"));
+
+    command.kind = CliCommand::Run;
+    return command;
+}

@@ -1,0 +1,278 @@
+#include "cli/CliRun.h"
+
+#include "cli/Interrupt.h"
+#include "export/ConvertToWorkbook.h"
+#include "export/ExportLines.h"
+#include "import/LinkFile.h"
+#include "metadata/ResultColumns.h"
+#include "platform/Volumes.h"
+#include "search/FolderWalk.h"
+#include "search/FoundFiles.h"
+#include "search/Yielder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A message stays one line on the terminal and in a log, whatever a file name holds.
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            line += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            line += QLatin1String("\\r");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            line += QLatin1Char('?');
+        else
+            line += c;
+    }
+    return line;
+}
+
+// The lines of a message box text as one line.
+QString joinedLines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+} // namespace
+
+CliRun::CliRun(const CliOptions &options)
+    : m_options(options)
+    , m_progress(::isatty(STDERR_FILENO) == 1)
+{
+}
+
+CliRun::~CliRun() = default;
+
+void CliRun::say(const QString &text)
+{
+    m_progress.clear();
+    std::fprintf(stderr, "quillfen-export: %s\n", oneLine(text).toLocal8Bit().constData());
+}
+
+void CliRun::fileNotRead(const QString &path, const QString &reason)
+{
+    ++m_notRead;
+    say(path + QStringLiteral(": ") + reason);
+}
+
+QString CliRun::outputName() const
+{
+    return m_options.outputPath.isEmpty() ? QStringLiteral("standard output") : m_options.outputPath;
+}
+
+QString CliRun::copyName() const
+{
+    return QStringLiteral("the copy of the export for the workbook, ") + m_copyPath;
+}
+
+qint64 CliRun::elapsedSeconds() const
+{
+    return m_clock.elapsed() / 1000;
+}
+
+bool CliRun::stopRequested()
+{
+    if (!m_state.StopRequested && Interrupt::requested()) {
+        m_state.StopRequested = true;
+        m_interrupted = true;
+    }
+    return m_state.StopRequested;
+}
+
+bool CliRun::checkFolder()
+{
+    const QFileInfo info(m_options.folder);
+    if (!info.exists()) {
+        say(QStringLiteral("cannot read folder %1: no such folder").arg(m_options.folder));
+        return false;
+    }
+    if (!info.isDir()) {
+        say(QStringLiteral("cannot read folder %1: not a folder").arg(m_options.folder));
+        return false;
+    }
+    // The walk passes over folders it cannot open without a word; the one asked for must not
+    // give an empty export that looks like a success.
+    DIR *dir = ::opendir(QFile::encodeName(m_options.folder).constData());
+    if (!dir) {
+        say(QStringLiteral("cannot read folder %1: %2").arg(m_options.folder, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool CliRun::openOutput()
+{
+    const bool opened = m_options.outputPath.isEmpty() ? m_output.attach(STDOUT_FILENO)
+                                                       : m_output.open(m_options.outputPath, TextFileWriter::Create);
+    if (!opened) {
+        outputFailed(outputName(), m_output.errorString());
+        return false;
+    }
+    if (!m_options.workbookPath.isEmpty() && m_options.outputPath.isEmpty()) {
+        m_copyFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillfen-export-XXXXXX"));
+        m_copyPath = m_copyFolder->filePath(QStringLiteral("export.txt"));
+        if (!m_copyFolder->isValid() || !m_copy.open(m_copyPath, TextFileWriter::Create)) {
+            outputFailed(copyName(), m_copy.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+void CliRun::outputFailed(const QString &what, const QString &why)
+{
+    m_outputFailed = true;
+    m_state.StopRequested = true;
+    say(QStringLiteral("cannot write %1: %2").arg(what, why));
+}
+
+bool CliRun::writeLine(const QString &line)
+{
+    if (!m_output.writeLine(line))
+        outputFailed(outputName(), m_output.errorString());
+    else if (m_copyFolder && !m_copy.writeLine(line))
+        outputFailed(copyName(), m_copy.errorString());
+    return !m_outputFailed;
+}
+
+bool CliRun::closeOutput()
+{
+    // Both are closed whatever happened before: a stopped run keeps what it wrote.
+    const bool output = m_output.close();
+    const bool copy = !m_copyFolder || m_copy.close();
+    if (!m_outputFailed && !output)
+        outputFailed(outputName(), m_output.errorString());
+    else if (!m_outputFailed && !copy)
+        outputFailed(copyName(), m_copy.errorString());
+    return !m_outputFailed;
+}
+
+void CliRun::writePending(const FoundFiles &found)
+{
+    while (m_next <= found.count()) {
+        if (stopRequested())
+            return;
+        const QString line = ExportLines::foundFileLine(found.at(m_next), m_options.columns, m_driveType, nullptr, this);
+        if (!writeLine(line))
+            return;
+        ++m_next;
+        ++m_written;
+        m_progress.update(m_walked, m_written, elapsedSeconds());
+    }
+}
+
+void CliRun::handOver(FoundFiles &found)
+{
+    m_walked = m_walkedBefore + found.count();
+    writePending(found);
+    if (m_next > found.count() && found.count() > 0) {
+        m_walkedBefore += found.count();
+        found.clear();
+        m_next = 1;
+    }
+    m_progress.update(m_walked, m_written, elapsedSeconds());
+}
+
+void CliRun::walkFolder()
+{
+    FoundFiles found;
+    int fileCount = 0;
+    WalkProgress progress;
+    Yielder yielder([&] {
+        stopRequested();
+        handOver(found);
+    });
+    m_state.SearchStartTime = QTime::currentTime();
+    const Failure failure = TotalFiles(m_options.folder, m_options.patterns, fileCount, found, m_options.criteria,
+                                       m_state, progress, yielder);
+    handOver(found);
+    if (failure.isFailure()) {
+        ++m_notRead;
+        say(QStringLiteral("the walk ended early: %1 (error %2, %3)")
+                .arg(failure.description)
+                .arg(failure.number)
+                .arg(failure.source));
+    }
+}
+
+int CliRun::exec()
+{
+    m_clock.start();
+    m_state.StopRequested = false;
+
+    FoundFiles links;
+    if (m_options.linkFile.isEmpty()) {
+        if (!checkFolder())
+            return ExitCode::BadUsage;
+        // The drive list shows the drive of the folder searched.
+        m_driveType = volumeOf(m_options.folder).driveType;
+    } else {
+        const Failure failure = IMportFile(m_options.linkFile, links);
+        if (failure.isFailure()) {
+            say(QStringLiteral("cannot read link file %1: %2").arg(m_options.linkFile, failure.description));
+            return ExitCode::BadUsage;
+        }
+        if (links.count() == 0)
+            say(QStringLiteral("%1 lists no files (its first line is a header; lines end in CR LF)").arg(m_options.linkFile));
+        // Nothing chooses a drive for imported links; the drive list starts at the one that
+        // holds the working folder.
+        m_driveType = volumeOf(QDir::currentPath()).driveType;
+    }
+
+    if (!openOutput())
+        return ExitCode::NotWritten;
+    // The same header and lines, to the byte, as the window's export of all files.
+    if (writeLine(ExportLines::headerLine(m_options.columns, ResultColumns::headerText))) {
+        if (m_options.linkFile.isEmpty()) {
+            walkFolder();
+        } else {
+            m_walked = links.count();
+            writePending(links);
+        }
+    }
+    stopRequested();
+    m_progress.finish(m_walked, m_written, elapsedSeconds());
+
+    if (!closeOutput())
+        return ExitCode::NotWritten;
+    if (m_interrupted)
+        return Interrupt::ExitCode;
+    if (!m_options.workbookPath.isEmpty()) {
+        const int code = convertWorkbook();
+        if (code != ExitCode::Done)
+            return code;
+    }
+    return m_notRead > 0 ? ExitCode::FilesNotRead : ExitCode::Done;
+}
+
+int CliRun::convertWorkbook()
+{
+    const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
+    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath);
+    if (result.isConverted())
+        return ExitCode::Done;
+    // A message that says where the text is kept must stay true: the copy is kept too.
+    if (m_copyFolder && (result.status == WorkbookResult::TooManyRows || result.status == WorkbookResult::Failed))
+        m_copyFolder->setAutoRemove(false);
+    QString message = joinedLines(result.message.text);
+    if (result.status == WorkbookResult::ConverterNotFound)
+        message += QStringLiteral(" (the workbook is made by LibreOffice Calc's soffice, which is not on PATH)");
+    say(QStringLiteral("no workbook written to %1: %2").arg(m_options.workbookPath, message));
+    return ExitCode::NotWritten;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "cli/ProgressLine.h"
+#include "export/FoundFileLine.h"
+#include "platform/TextFiles.h"
+#include "shell/ProgramState.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <memory>
+
+class FoundFiles;
+class QTemporaryDir;
+
+// The exit codes of quillfen-export (130, Ctrl+C, is Interrupt::ExitCode).
+namespace ExitCode {
+enum : int { Done = 0, FilesNotRead = 1, BadUsage = 2, NotWritten = 3 };
+}
+
+// One run of quillfen-export: the found files, from a folder walk or a link file, written
+// as the window's export of all files writes them, line by line while the walk goes on, so
+// that memory stays flat however big the tree is.
+class CliRun : public ExportProblems
+{
+public:
+    explicit CliRun(const CliOptions &options);
+    ~CliRun() override;
+
+    // Runs and returns the exit code.
+    int exec();
+
+    // A found file whose facts or properties could not be read: one line on standard error.
+    void fileNotRead(const QString &path, const QString &reason) override;
+
+private:
+    bool checkFolder();
+    bool openOutput();
+    // Writes a line to the output (and to the workbook's copy); false, with the reason said
+    // and the run stopped, when it cannot be stored.
+    bool writeLine(const QString &line);
+    bool closeOutput();
+    void outputFailed(const QString &what, const QString &why);
+    void walkFolder();
+    // Writes the lines of the entries of found from m_next on, as long as no stop comes.
+    void writePending(const FoundFiles &found);
+    // Hands over from the walk: the lines of the files found since the last time, then the
+    // list is emptied (the walk only appends to it) and the progress line brought up to date.
+    void handOver(FoundFiles &found);
+    bool stopRequested();
+    int convertWorkbook();
+    qint64 elapsedSeconds() const;
+    void say(const QString &text);
+    QString outputName() const;
+    QString copyName() const;
+
+    const CliOptions &m_options;
+    ProgramState m_state;
+    int m_driveType = 0;
+    ProgressLine m_progress;
+    QElapsedTimer m_clock;
+
+    TextFileWriter m_output;
+    // The copy the workbook is made from when the export goes to standard output.
+    std::unique_ptr<QTemporaryDir> m_copyFolder;
+    QString m_copyPath;
+    TextFileWriter m_copy;
+    bool m_outputFailed = false;
+
+    int m_next = 1;             // the next position of the found-file list to write
+    qint64 m_walkedBefore = 0;  // entries of the list emptied at earlier hand-overs
+    qint64 m_walked = 0;        // files found so far
+    qint64 m_written = 0;
+    qint64 m_notRead = 0;
+    bool m_interrupted = false;
+};

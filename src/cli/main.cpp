@@ -1,0 +1,41 @@
+// quillfen-export: the export of all found files from the command line, for scripts and
+// scheduled jobs. Links the engine only; no display is needed.
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "cli/Interrupt.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // First of all, so that a Ctrl+C at any moment stops the run as Stop would.
+    Interrupt::install();
+    // Without TZ, the C library looks at /etc/localtime again for every local time it
+    // makes: three lookups a file, more than reading the file's own facts costs. Naming that
+    // same file once keeps the zone and drops the lookups.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillfen-export"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
+
+    const CliCommand command = parseCommandLine(QCoreApplication::arguments());
+    switch (command.kind) {
+    case CliCommand::Help:
+    case CliCommand::Version:
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        if (!command.text.endsWith(QLatin1Char('\n')))
+            std::fputc('\n', stdout);
+        return ExitCode::Done;
+    case CliCommand::BadUsage:
+        std::fprintf(stderr, "quillfen-export: %s\nTry 'quillfen-export --help' for more information.\n",
+                     command.text.toLocal8Bit().constData());
+        return ExitCode::BadUsage;
+    case CliCommand::Run:
+        break;
+    }
+    CliRun run(command.options);
+    return run.exec();
+}

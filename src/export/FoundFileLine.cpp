@@ -1,0 +1,78 @@
+#include "export/FoundFileLine.h"
+
+#include "export/ExportLines.h"
+#include "metadata/DocumentInfo.h"
+#include "metadata/DocumentReader.h"
+#include "metadata/ImageInfo.h"
+#include "metadata/RowValues.h"
+#include "platform/FileFacts.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why the facts of path could not be read. Only asked when someone listens, so the window
+// never pays for the second lookup.
+QString whyNoFacts(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return systemError(errno);
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("is a folder");
+    return QStringLiteral("its facts cannot be read");
+}
+
+} // namespace
+
+namespace ExportLines {
+
+QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
+                      QString *shownPath, ExportProblems *problems)
+{
+    FileFacts facts;
+    if (!readFileFacts(path, facts)) {
+        if (shownPath)
+            *shownPath = path;
+        if (problems)
+            problems->fileNotRead(path, whyNoFacts(path));
+        return FileValues(path, nullptr, selectedDriveType, nullptr, nullptr).line(columns);
+    }
+    if (shownPath)
+        *shownPath = facts.path;
+
+    const QString type = RowValues::typeWord(facts.name);
+    DocumentInfo document;
+    const bool isDocument = RowValues::isDocumentType(type);
+    if (isDocument) {
+        document = GetDocumentInfo(facts.path);
+        // The document reader gives empty fields for a file it cannot open, the same as for
+        // a file without properties; only a listener needs to tell the two apart.
+        if (problems && ::access(QFile::encodeName(facts.path).constData(), R_OK) != 0)
+            problems->fileNotRead(facts.path, QStringLiteral("Cannot open the file: ") + systemError(errno));
+    }
+    ImageInfoResult image;
+    if (RowValues::isImageType(type)) {
+        image = GetImageInfo(facts.path);
+        if (!image.ok && problems)
+            problems->fileNotRead(facts.path, image.failure.description);
+    }
+
+    // A failed image read leaves every image field empty, as it leaves the grid's cells.
+    return FileValues(path, &facts, selectedDriveType, isDocument ? &document : nullptr,
+                      image.ok ? &image.info : nullptr)
+        .line(columns);
+}
+
+} // namespace ExportLines

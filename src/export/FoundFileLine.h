@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Told of every found file whose facts or properties could not be read while its line was
+// built. The window passes none (its export reports nothing per file); the command-line
+// export passes one that names each such file on standard error.
+class ExportProblems
+{
+public:
+    virtual ~ExportProblems() = default;
+    virtual void fileNotRead(const QString &path, const QString &reason) = 0;
+};
+
+namespace ExportLines {
+
+// The line that the export of all files writes for the found file at path, its values read
+// afresh: the file facts, and the document or image properties for a file of those types
+// (the readers run for every such file, chosen columns or not, as the row builder runs
+// them). A file that can no longer be read still gets its line, with what its path tells.
+// shownPath, when given, receives the path the window shows while the line is built.
+QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
+                      QString *shownPath = nullptr, ExportProblems *problems = nullptr);
+
+} // namespace ExportLines

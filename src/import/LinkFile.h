@@ -1,0 +1,19 @@
+#pragma once
+
+#include "metadata/Failure.h"
+
+#include <QString>
+
+class FoundFiles;
+
+// Reads the link file at path into links, which is emptied first: every line after the first
+// (the first is a header and never a link), with the blanks at both ends removed, in file
+// order, so that the link at position p is stored under the key "p". Lines end at CR LF only
+// (a lone CR or LF is part of its line) and lines that are empty once trimmed are left out.
+// Nothing checks that a link names a file, and duplicates stay.
+//
+// When the file cannot be opened or read, links is left as it was and the failure (source
+// "IMportFile") says why. (A file of more links than a list takes ends with the failure
+// "Overflow", links holding those that fit.) The window's import dialog and the command-line export both read
+// link files through this.
+Failure IMportFile(const QString &path, FoundFiles &links);

@@ -1,0 +1,371 @@
+#include "ExportTool.h"
+
+#include "import/LinkFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+using namespace ExportTool;
+
+namespace {
+
+// Stands in for LibreOffice: writes <outdir>/<input name>.xls holding the compound-file
+// signature, the sheet name it was given and the text it was asked to convert.
+const char *kFakeConverter = R"(#!/bin/sh
+prev=""
+for a in "$@"; do
+  [ "$prev" = "--outdir" ] && out=$a
+  prev=$a
+  last=$a
+done
+name=$(basename "$last" .txt)
+{ printf '\320\317\021\340\241\261\032\341'; printf '%s\n' "$name"; cat "$last"; } > "$out/$name.xls"
+)";
+// A converter that fails the way LibreOffice does: exit code 0, an error line, no file.
+const char *kFailingConverter = "#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 0\n";
+const QByteArray kSignature = QByteArray::fromHex("D0CF11E0A1B11AE1");
+
+void setTimes(const QString &path, const QDateTime &accessed, const QDateTime &modified)
+{
+    const timespec times[2] = {{time_t(accessed.toSecsSinceEpoch()), 0}, {time_t(modified.toSecsSinceEpoch()), 0}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        qFatal("cannot set the times of %s", qPrintable(path));
+}
+
+QDateTime at(int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(2003, month, day), QTime(hour, minute));
+}
+
+} // namespace
+
+class TestExportTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tree;     // documents, images and plain files, one subfolder
+    QTemporaryDir m_work;     // outputs, link files, converters: never inside the tree
+
+    QString make(const QString &root, const QString &name, const QByteArray &content = QByteArray())
+    {
+        const QString path = root + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QString copyFixture(const QString &fixture, const QString &name)
+    {
+        const QString target = m_tree.filePath(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(QStringLiteral(TEST_DATA_DIR "/") + fixture, target))
+            qFatal("cannot copy %s", qPrintable(fixture));
+        return target;
+    }
+    QString converterFolder(const char *script)
+    {
+        const QString folder = m_work.filePath(QStringLiteral("bin-%1").arg(qHash(QByteArray(script))));
+        QDir().mkpath(folder);
+        const QString path = make(folder, QStringLiteral("soffice"), script);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }
+    static std::function<void(QProcess &)> withPath(const QString &path)
+    {
+        return [path](QProcess &process) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PATH"), path);
+            process.setProcessEnvironment(env);
+        };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(program()), qPrintable(program()));
+        copyFixture(QStringLiteral("documents/lo-writer.doc"), QStringLiteral("report.doc"));
+        copyFixture(QStringLiteral("documents/lo-calc.xls"), QStringLiteral("sheet.xls"));
+        copyFixture(QStringLiteral("documents/text.doc"), QStringLiteral(" lead.doc"));
+        copyFixture(QStringLiteral("images/jpeg-exif.jpg"), QStringLiteral("photo.jpg"));
+        copyFixture(QStringLiteral("images/tiff-3pages.tif"), QStringLiteral("scan.tif"));
+        copyFixture(QStringLiteral("documents/counts.doc"), QStringLiteral("sub/deep.doc"));
+        copyFixture(QStringLiteral("images/gif-8bit.gif"), QStringLiteral("sub/picture.gif"));
+        make(m_tree.path(), QStringLiteral("notes.txt"), "hello");
+        make(m_tree.path(), QStringLiteral("README"), QByteArray(3000, 'x'));
+        make(m_tree.path(), QStringLiteral(".profile"));
+        make(m_tree.path(), QStringLiteral("RECYCLER/never.doc"));
+        settleAccessTimes(m_tree.path());
+    }
+
+    void sameBytesAsTheWindowsExport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::newRow("defaults") << QStringList{} << QStringList{"*.*"} << false << allColumns();
+        QTest::newRow("subfolders, a file matching two patterns")
+            << QStringList{"-r", "-p", "*.doc,*.*"} << QStringList{"*.doc", "*.*"} << true << allColumns();
+        QTest::newRow("blank kept after the comma")
+            << QStringList{"--patterns", "*.jpg, *.doc"} << QStringList{"*.jpg", " *.doc"} << false << allColumns();
+        QTest::newRow("columns by header text and number, in the order given")
+            << QStringList{"-r", "-c", "url to file, 7 ,TITLE,41,Author,Page Count"} << QStringList{"*.*"} << true
+            << QList<int>{6, 7, 1, 41, 14, 17};
+    }
+    void sameBytesAsTheWindowsExport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, patterns);
+        QFETCH(bool, recursive);
+        QFETCH(QList<int>, columns);
+        WalkCriteria criteria;
+        criteria.includeSubfolders = recursive;
+        const FoundFiles found = windowSearch(m_tree.path(), patterns, criteria);
+        QVERIFY(found.count() >= 2);
+        const QByteArray expected = windowExport(found, columns, volumeOf(m_tree.path()).driveType);
+
+        const Run tool = run(arguments << m_tree.path());
+        QCOMPARE(tool.err, QByteArray());
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(tool.out, expected);
+        // And to a file named by -o, exactly that name.
+        const QString output = m_work.filePath(QStringLiteral("export.txt"));
+        QCOMPARE(run(arguments << QStringLiteral("-o") << output).exitCode, 0);
+        QCOMPARE(bytesOf(output), expected);
+    }
+
+    void dateFilter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("names");
+        // Bounds given in reverse: the range is still 1 to 10 March, whole days.
+        QTest::newRow("modified") << "modified" << "03/10/2003" << "03/01/2003" << QStringList{"b.txt", "c.txt"};
+        QTest::newRow("accessed") << "Accessed" << "03/10/2003" << "03/01/2003" << QStringList{"a.txt", "d.txt"};
+        QTest::newRow("created, no such day") << "created" << "03/01/2003" << "03/10/2003" << QStringList{};
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy"));
+        QTest::newRow("created around today") << "created" << yesterday << tomorrow
+                                              << QStringList{"a.txt", "b.txt", "c.txt", "d.txt"};
+    }
+    void dateFilter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        // Plain files: nothing reads them, so their access times stay as set.
+        setTimes(make(dir.path(), QStringLiteral("a.txt")), at(3, 1, 0, 0), at(2, 28, 23, 59));
+        setTimes(make(dir.path(), QStringLiteral("b.txt")), at(3, 11, 0, 0), at(3, 1, 0, 0));
+        setTimes(make(dir.path(), QStringLiteral("c.txt")), at(2, 28, 23, 59), at(3, 10, 23, 59));
+        setTimes(make(dir.path(), QStringLiteral("d.txt")), at(3, 10, 23, 59), at(3, 11, 0, 0));
+
+        const Run tool = run({"--date", field, "--from", from, "--to", to, "-c", "Name", dir.path()});
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(tool.out), (QStringList{"Name"} + names).join(QStringLiteral("\r\n")) + "\r\n");
+    }
+
+    // The found-file list comes from the link file as the window's Import reads it; a link
+    // to nothing still gets its line, and is named on standard error.
+    void linkFile()
+    {
+        const QString missing = m_tree.filePath(QStringLiteral("gone.doc"));
+        const QString links = make(m_work.path(), QStringLiteral("links.txt"),
+                                   QStringLiteral("Url to File\r\n%1\r\n%2\r\n\r\n  %3  \r\n%1\r\n")
+                                       .arg(m_tree.filePath(QStringLiteral("report.doc")), missing,
+                                            m_tree.filePath(QStringLiteral("photo.jpg")))
+                                       .toUtf8());
+        FoundFiles found;
+        QVERIFY(!IMportFile(links, found).isFailure());
+        QCOMPARE(found.count(), 4);
+        const QByteArray expected = windowExport(found, allColumns(), volumeOf(QDir::currentPath()).driveType);
+
+        const Run tool = run({"--links", links});
+        QCOMPARE(tool.exitCode, 1);
+        QCOMPARE(tool.out, expected);
+        QCOMPARE(tool.errLines(), QStringList{"quillfen-export: " + missing + ": No such file or directory"});
+
+        const Run unreadable = run({"--links", m_work.filePath(QStringLiteral("no-links.txt"))});
+        QCOMPARE(unreadable.exitCode, 2);
+        QVERIFY(unreadable.err.contains("no-links.txt"));
+        QCOMPARE(unreadable.out, QByteArray());
+    }
+
+    void filesNotReadStillGetTheirLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged image") << "broken.bmp" << "Damaged image file";
+        QTest::newRow("link to nothing") << "dangling.doc" << "No such file or directory";
+    }
+    void filesNotReadStillGetTheirLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        make(dir.path(), QStringLiteral("good.txt"), "fine");
+        const QString bad = dir.filePath(name);
+        if (name.endsWith(QLatin1String(".bmp")))
+            QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/broken-header.bmp"), bad));
+        else
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), bad));
+        const QByteArray expected = windowExport(windowSearch(dir.path(), {"*.*"}, WalkCriteria()), allColumns(),
+                                                 volumeOf(dir.path()).driveType);
+
+        const Run tool = run({dir.path()});
+        QCOMPARE(tool.exitCode, 1);
+        QCOMPARE(tool.out, expected);
+        QCOMPARE(tool.errLines().size(), 1);
+        QVERIFY2(tool.errLines().first().startsWith("quillfen-export: " + bad + ": " + reason), tool.err);
+    }
+
+    void outputNotWritten_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("folder missing") << "/nonexistent-quillfen/out.txt";
+        QTest::newRow("device full") << "/dev/full";
+    }
+    void outputNotWritten()
+    {
+        QFETCH(QString, output);
+        const Run tool = run({"-r", "-o", output, m_tree.path()});
+        QCOMPARE(tool.exitCode, 3);
+        QCOMPARE(tool.errLines().size(), 1);
+        QVERIFY2(tool.err.startsWith(("quillfen-export: cannot write " + output + ": ").toUtf8()), tool.err);
+    }
+
+    // Ctrl+C: the run stops at the next file, the output holds the header and whole lines
+    // only, and the exit code says it was interrupted.
+    void interruptKeepsWholeLines()
+    {
+        QTemporaryDir dir;
+        const int files = 5000;
+        for (int i = 0; i < files; ++i)
+            make(dir.path(), QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        QProcess process;
+        process.start(program(), {dir.path()});
+        // Output arrives once the run is under way; it cannot get far ahead of what is read,
+        // since the pipe holds only so much.
+        QVERIFY(process.waitForReadyRead(30000));
+        QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY(out.endsWith("\r\n"));
+        const QList<QByteArray> lines = out.left(out.size() - 2).split('\n');
+        QVERIFY2(lines.size() > 1 && lines.size() < files + 1, QByteArray::number(lines.size()));
+        for (const QByteArray &line : lines) {
+            QVERIFY(line.endsWith('\r') || &line == &lines.last());
+            QCOMPARE(line.count('^'), 40);
+        }
+    }
+
+    void noProgressWhenStandardErrorIsNotATerminal()
+    {
+        const Run tool = run({"-r", "-o", m_work.filePath(QStringLiteral("quiet.txt")), m_tree.path()});
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(tool.err, QByteArray());
+    }
+
+    void progressOnATerminal()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        const Run tool = run({"-r", m_tree.path()}, [terminal](QProcess &process) {
+            process.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+        });
+        ::close(terminal);
+        QCOMPARE(tool.exitCode, 0);
+        QByteArray shown;
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, got);
+        ::close(master);
+        // The line is rewritten in place and left standing at the end, with the totals.
+        WalkCriteria criteria;
+        criteria.includeSubfolders = true;
+        const int found = windowSearch(m_tree.path(), {"*.*"}, criteria).count();
+        QVERIFY2(shown.startsWith('\r'), shown);
+        const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 3) + 1);
+        QVERIFY2(last.startsWith(QStringLiteral("%1 files walked, %1 written, 0:00:").arg(found).toUtf8()), shown);
+        QVERIFY2(last.endsWith("\033[K\r\n"), shown);
+    }
+
+    void workbook_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("export to a file") << true;
+        QTest::newRow("export to standard output") << false;
+    }
+    void workbook()
+    {
+        QFETCH(bool, toFile);
+        const QString text = m_work.filePath(QStringLiteral("wb.txt"));
+        const QString workbook = m_work.filePath(QStringLiteral("report.xls"));
+        QFile::remove(text);
+        QFile::remove(workbook);
+        QStringList arguments{"-r", "--workbook", workbook, m_tree.path()};
+        if (toFile)
+            arguments << QStringLiteral("-o") << text;
+        const Run tool = run(arguments, withPath(converterFolder(kFakeConverter) + ":/usr/bin:/bin"));
+        QCOMPARE(tool.err, QByteArray());
+        QCOMPARE(tool.exitCode, 0);
+        const QByteArray exported = toFile ? bytesOf(text) : tool.out;
+        QVERIFY(exported.count("\r\n") > 5);
+        // The whole export was converted, under the sheet name the window gives that name;
+        // a text file asked for stays.
+        QCOMPARE(bytesOf(workbook), kSignature + "REPORT\n" + exported);
+        QCOMPARE(QFile::exists(text), toFile);
+    }
+
+    void workbookNotWritten_data()
+    {
+        QTest::addColumn<QString>("converter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no converter") << QString() << "Microsoft Excel not Found";
+        QTest::newRow("converter fails") << QString::fromLatin1(kFailingConverter)
+                                         << "The workbook could not be written.";
+    }
+    void workbookNotWritten()
+    {
+        QFETCH(QString, converter);
+        QFETCH(QString, message);
+        const QString text = m_work.filePath(QStringLiteral("kept.txt"));
+        const QString workbook = m_work.filePath(QStringLiteral("kept.xls"));
+        const QString path = converter.isEmpty() ? m_work.filePath(QStringLiteral("empty-bin"))
+                                                 : converterFolder(converter.toLatin1().constData());
+        const Run tool = run({"-r", "-o", text, "--workbook", workbook, m_tree.path()}, withPath(path));
+        QCOMPARE(tool.exitCode, 3);
+        QCOMPARE(tool.errLines().size(), 1);
+        QVERIFY2(tool.err.startsWith(("quillfen-export: no workbook written to " + workbook + ": " + message).toUtf8()),
+                 tool.err);
+        QVERIFY(!QFile::exists(workbook));
+        // The text export is whole.
+        WalkCriteria criteria;
+        criteria.includeSubfolders = true;
+        QCOMPARE(bytesOf(text), windowExport(windowSearch(m_tree.path(), {"*.*"}, criteria), allColumns(),
+                                             volumeOf(m_tree.path()).driveType));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportTool)
+#include "TestExportTool.moc"

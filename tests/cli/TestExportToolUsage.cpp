@@ -1,0 +1,148 @@
+#include "ExportTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace ExportTool;
+
+class TestExportToolUsage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("tree")); }
+    QString output() const { return m_dir.filePath(QStringLiteral("out.txt")); }
+
+    // Bad usage: exit code 2, the reason on one line and the hint to --help on the next,
+    // and nothing written anywhere.
+    void checkBadUsage(const QStringList &arguments, const QString &reason)
+    {
+        QFile::remove(output());
+        const Run tool = run(arguments);
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(tool.out, QByteArray());
+        const QStringList lines = tool.errLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("quillfen-export: ")) && lines[0].contains(reason),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("Try 'quillfen-export --help' for more information."));
+        QVERIFY(!QFile::exists(output()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(program()), qPrintable(program()));
+        QVERIFY(QDir().mkpath(folder()));
+        QFile file(folder() + QStringLiteral("/a.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    void unknownColumnsRejected_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("misspelt") << "Name,Sise" << "no column \"Sise\"";
+        QTest::newRow("number 0") << "0" << "no column \"0\"";
+        QTest::newRow("number 42, the hidden column") << "42" << "no column \"42\"";
+        QTest::newRow("part of a header") << "Url" << "no column \"Url\"";
+        QTest::newRow("another separator") << "Name;Size" << "no column \"Name;Size\"";
+        QTest::newRow("empty item") << "Name,,Size" << "an empty column name";
+        QTest::newRow("empty list") << "" << "an empty column name";
+    }
+    void unknownColumnsRejected()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, reason);
+        checkBadUsage({"-c", columns, "-o", output(), folder()}, reason);
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no folder") << QStringList{} << "no FOLDER given";
+        QTest::newRow("empty folder") << QStringList{""} << "FOLDER is empty";
+        QTest::newRow("two folders") << QStringList{"/tmp", "/var"} << "one FOLDER only";
+        QTest::newRow("unknown option") << QStringList{"--recurse", "/tmp"} << "Unknown option 'recurse'";
+        QTest::newRow("option without its value") << QStringList{"/tmp", "-p"} << "Missing value after '-p'";
+        QTest::newRow("unknown date field") << QStringList{"--date", "changed", "--from", "03/01/2003", "--to",
+                                                           "03/10/2003", "/tmp"}
+                                            << "\"changed\" is none of modified, created, accessed";
+        QTest::newRow("date without bounds") << QStringList{"--date", "modified", "--from", "03/01/2003", "/tmp"}
+                                             << "--date needs both --from and --to";
+        QTest::newRow("bounds without date") << QStringList{"--from", "03/01/2003", "--to", "03/10/2003", "/tmp"}
+                                             << "--from and --to need --date";
+        QTest::newRow("one-digit month") << QStringList{"--date", "modified", "--from", "3/01/2003", "--to",
+                                                        "03/10/2003", "/tmp"}
+                                         << "--from: \"3/01/2003\" is not a date written MM/DD/YYYY";
+        QTest::newRow("day that does not exist") << QStringList{"--date", "created", "--from", "03/01/2003", "--to",
+                                                                "02/30/2003", "/tmp"}
+                                                 << "--to: \"02/30/2003\" is not a date written MM/DD/YYYY";
+        QTest::newRow("day and month swapped") << QStringList{"--date", "accessed", "--from", "25/12/2003", "--to",
+                                                              "03/10/2003", "/tmp"}
+                                               << "--from: \"25/12/2003\"";
+        QTest::newRow("links and a folder") << QStringList{"--links", "l.txt", "/tmp"} << "--links takes the place of FOLDER";
+        QTest::newRow("links and a walk option") << QStringList{"--links", "l.txt", "-r"} << "--recursive applies to a folder walk";
+        QTest::newRow("output and workbook one file") << QStringList{"-o", "x.xls", "--workbook", "./x.xls", "/tmp"}
+                                                      << "--output and --workbook name the same file";
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        checkBadUsage(arguments, reason);
+    }
+
+    // A folder that cannot be read is never an empty success.
+    void folderThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "no such folder";
+        QTest::newRow("a file") << "tree/a.txt" << "not a folder";
+        QTest::newRow("no permission") << "closed" << "Permission denied";
+    }
+    void folderThatCannotBeRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath(name);
+        if (name == QLatin1String("closed")) {
+            if (::geteuid() == 0)
+                QSKIP("root reads every folder");
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        QFile::remove(output());
+        const Run tool = run({"-o", output(), path});
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(tool.errLines(), QStringList{"quillfen-export: cannot read folder " + path + ": " + reason});
+        QVERIFY(!QFile::exists(output()));
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: quillfen-export [options] FOLDER\n"));
+        for (const char *option : {"--patterns", "--recursive", "--date", "--from", "--to", "--columns", "--links",
+                                   "--output", "--workbook", "--version"})
+            QVERIFY2(help.out.contains(option), option);
+        const Run version = run({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^quillfen-export [0-9]+\\.[0-9]+\\.[0-9]+\n$"))
+                     .match(QString::fromUtf8(version.out))
+                     .hasMatch(),
+                 version.out);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportToolUsage)
+#include "TestExportToolUsage.moc"

@@ -1,0 +1,141 @@
+#include "export/ExportFileList.h"
+#include "export/ExportReporter.h"
+#include "export/ExportTarget.h"
+#include "export/ExportWriters.h"
+#include "import/LinkFile.h"
+#include "platform/Volumes.h"
+#include "search/FoundFiles.h"
+#include "shell/ProgramState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList entries(const FoundFiles &links)
+{
+    QStringList paths;
+    for (int p = 1; p <= links.count(); ++p) {
+        // Every link is under the key of its position.
+        if (links.item(QString::number(p)) != links.at(p))
+            qFatal("link %d is not under its key", p);
+        paths << links.at(p);
+    }
+    return paths;
+}
+
+class SilentReporter : public ExportReporter
+{
+public:
+    void setProgressRange(int, int) override {}
+    void setProgressValue(int) override {}
+    void setCountLabel(const QString &) override {}
+    void setFileNameLabel(const QString &) override {}
+    void yield() override {}
+};
+
+} // namespace
+
+class TestLinkFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private Q_SLOTS:
+    void linesAfterTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("one line") << QByteArray("Url to File") << QStringList{};
+        QTest::newRow("one line with CR LF") << QByteArray("Url to File\r\n") << QStringList{};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("LF line ends make one line")
+            << QByteArray("Url to File\n/a/x.doc\n/a/y.doc\n") << QStringList{};
+        QTest::newRow("blank line between paths")
+            << QByteArray("Url to File\r\n/a/x.doc\r\n/b/y.doc\r\n\r\n/c/z.doc\r\n")
+            << QStringList{"/a/x.doc", "/b/y.doc", "/c/z.doc"};
+        QTest::newRow("the first line is never a link")
+            << QByteArray("/a/x.doc\r\n/a/y.doc\r\n") << QStringList{"/a/y.doc"};
+        QTest::newRow("last line without CR LF")
+            << QByteArray("h\r\n/a/x.doc\r\n/a/y.doc") << QStringList{"/a/x.doc", "/a/y.doc"};
+        QTest::newRow("blanks trimmed, other white space kept")
+            << QByteArray("h\r\n   /a/b c.doc  \r\n     \r\n\t/a/t.doc\r\n")
+            << QStringList{"/a/b c.doc", "\t/a/t.doc"};
+        QTest::newRow("a lone CR or LF stays inside its line")
+            << QByteArray("h\r\n/a\r/b\n/c\r\n") << QStringList{"/a\r/b\n/c"};
+        QTest::newRow("duplicates stay") << QByteArray("h\r\n/a/x.doc\r\n/a/x.doc\r\n")
+                                         << QStringList{"/a/x.doc", "/a/x.doc"};
+        QTest::newRow("UTF-8") << QByteArray("h\r\n/tmp/r\xc3\xa9sum\xc3\xa9.doc\r\n")
+                               << QStringList{QString::fromUtf8("/tmp/r\xc3\xa9sum\xc3\xa9.doc")};
+    }
+    void linesAfterTheHeader()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, links);
+        FoundFiles list;
+        list.append(QStringLiteral("/left/from/an/earlier/import"));
+        const Failure failure = IMportFile(write(QStringLiteral("links.txt"), content), list);
+        QVERIFY(!failure.isFailure());
+        // Every reading starts a new list.
+        QCOMPARE(entries(list), links);
+    }
+
+    void fileThatCannotBeReadKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << QStringLiteral("no-such-links.txt") << 53;
+        QTest::newRow("a folder") << QStringLiteral("folder") << 75;
+    }
+    void fileThatCannotBeReadKeepsTheList()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+        FoundFiles list;
+        list.append(QStringLiteral("/kept.doc"));
+        const Failure failure = IMportFile(m_dir.filePath(name), list);
+        QCOMPARE(failure.number, number);
+        QCOMPARE(failure.source, QStringLiteral("IMportFile"));
+        QVERIFY(!failure.description.isEmpty());
+        QCOMPARE(entries(list), QStringList{QStringLiteral("/kept.doc")});
+    }
+
+    // An export of the single column "Url to File" is a link file: reading it back gives the
+    // exported files, in order, names with blanks inside included.
+    void exportOfUrlsReadsBack()
+    {
+        const QStringList paths = {write(QStringLiteral("b report.doc"), "x"), write(QStringLiteral("a.txt"), "y"),
+                                   write(QStringLiteral("b report.doc"), "x")};
+        FoundFiles found;
+        for (const QString &path : paths)
+            found.append(path);
+        ExportChoice choice;
+        choice.columns = {6};
+        ProgramState state;
+        state.StopRequested = false;
+        SilentReporter reporter;
+        const QString chosen = m_dir.filePath(QStringLiteral("urls.txt"));
+        QVERIFY(ExportAllFiles(ExportFileListOf<FoundFiles>(&found), chosen, choice, DriveType::Fixed, state, reporter)
+                    .isWritten());
+
+        FoundFiles links;
+        QVERIFY(!IMportFile(TextTargetPath(chosen), links).isFailure());
+        QCOMPARE(entries(links), paths);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkFile)
+#include "TestLinkFile.moc"
