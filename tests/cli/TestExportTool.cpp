@@ -210,6 +210,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("damaged image") << "broken.bmp" << "Damaged image file";
         QTest::newRow("link to nothing") << "dangling.doc" << "No such file or directory";
+        QTest::newRow("document that may not be read") << "closed.doc" << "Cannot open the file: Permission denied";
     }
     void filesNotReadStillGetTheirLines()
     {
@@ -218,10 +219,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         make(dir.path(), QStringLiteral("good.txt"), "fine");
         const QString bad = dir.filePath(name);
-        if (name.endsWith(QLatin1String(".bmp")))
+        if (name.endsWith(QLatin1String(".bmp"))) {
             QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/broken-header.bmp"), bad));
-        else
+        } else if (name.startsWith(QLatin1String("closed"))) {
+            if (::geteuid() == 0)
+                QSKIP("root reads every file");
+            QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"), bad));
+            QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+        } else {
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), bad));
+        }
         const QByteArray expected = windowExport(windowSearch(dir.path(), {"*.*"}, WalkCriteria()), allColumns(),
                                                  volumeOf(dir.path()).driveType);
 
