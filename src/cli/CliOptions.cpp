@@ -158,7 +158,9 @@ CliCommand parseCommandLine(const QStringList &arguments)
         // An empty argument (an unset variable in a script) would otherwise walk "/".
         if (positional.first().isEmpty())
             return badUsage(QStringLiteral("FOLDER is empty"));
-        o.folder = QFileInfo(positional.first()).absoluteFilePath();
+        // Found paths are written as the folder followed by the names, like the folder list's
+        // paths: absolute and without "." or "..".
+        o.folder = absoluteClean(positional.first());
     }
 
     o.patterns = (parser.isSet(patterns) ? parser.value(patterns) : QStringLiteral("*.*")).split(QLatin1Char(','));

@@ -50,9 +50,20 @@ QString joinedLines(const QString &text)
 
 } // namespace
 
+namespace {
+
+// The progress line is for a terminal, and only when the export itself does not go to that
+// terminal too, where the line would be written over the lines of the export.
+bool showsProgress(const CliOptions &options)
+{
+    return ::isatty(STDERR_FILENO) == 1 && (!options.outputPath.isEmpty() || ::isatty(STDOUT_FILENO) != 1);
+}
+
+} // namespace
+
 CliRun::CliRun(const CliOptions &options)
     : m_options(options)
-    , m_progress(::isatty(STDERR_FILENO) == 1)
+    , m_progress(showsProgress(options))
 {
 }
 

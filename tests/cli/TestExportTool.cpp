@@ -210,6 +210,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("damaged image") << "broken.bmp" << "Damaged image file";
         QTest::newRow("link to nothing") << "dangling.doc" << "No such file or directory";
+        QTest::newRow("document that may not be read") << "closed.doc" << "Cannot open the file: Permission denied";
     }
     void filesNotReadStillGetTheirLines()
     {
@@ -218,10 +219,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         make(dir.path(), QStringLiteral("good.txt"), "fine");
         const QString bad = dir.filePath(name);
-        if (name.endsWith(QLatin1String(".bmp")))
+        if (name.endsWith(QLatin1String(".bmp"))) {
             QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/broken-header.bmp"), bad));
-        else
+        } else if (name.startsWith(QLatin1String("closed"))) {
+            if (::geteuid() == 0)
+                QSKIP("root reads every file");
+            QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"), bad));
+            QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+        } else {
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), bad));
+        }
         const QByteArray expected = windowExport(windowSearch(dir.path(), {"*.*"}, WalkCriteria()), allColumns(),
                                                  volumeOf(dir.path()).driveType);
 
@@ -282,32 +289,57 @@ private Q_SLOTS:
         QCOMPARE(tool.err, QByteArray());
     }
 
+    void progressOnATerminal_data()
+    {
+        QTest::addColumn<bool>("exportToTerminal");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("export to a pipe") << false << false << true;
+        QTest::newRow("export to a file") << true << true << true;
+        // The line would be written over the lines of the export.
+        QTest::newRow("export to the same terminal") << true << false << false;
+    }
     void progressOnATerminal()
     {
+        QFETCH(bool, exportToTerminal);
+        QFETCH(bool, toFile);
+        QFETCH(bool, shown);
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
         QVERIFY(master >= 0);
         QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
         const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
         QVERIFY(terminal >= 0);
-        const Run tool = run({"-r", m_tree.path()}, [terminal](QProcess &process) {
-            process.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+        QStringList arguments{"-r", "-c", "Name", m_tree.path()};
+        if (toFile)
+            arguments << QStringLiteral("-o") << m_work.filePath(QStringLiteral("progress.txt"));
+        const Run tool = run(arguments, [terminal, exportToTerminal](QProcess &process) {
+            process.setChildProcessModifier([terminal, exportToTerminal] {
+                ::dup2(terminal, STDERR_FILENO);
+                if (exportToTerminal)
+                    ::dup2(terminal, STDOUT_FILENO);
+            });
         });
         ::close(terminal);
         QCOMPARE(tool.exitCode, 0);
-        QByteArray shown;
+        QByteArray screen;
         ::fcntl(master, F_SETFL, O_NONBLOCK);
         char buffer[4096];
         for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-            shown.append(buffer, got);
+            screen.append(buffer, got);
         ::close(master);
+        if (!shown) {
+            QVERIFY2(screen.startsWith("Name\r"), screen);
+            QVERIFY2(!screen.contains("files walked"), screen);
+            return;
+        }
         // The line is rewritten in place and left standing at the end, with the totals.
         WalkCriteria criteria;
         criteria.includeSubfolders = true;
         const int found = windowSearch(m_tree.path(), {"*.*"}, criteria).count();
-        QVERIFY2(shown.startsWith('\r'), shown);
-        const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 3) + 1);
-        QVERIFY2(last.startsWith(QStringLiteral("%1 files walked, %1 written, 0:00:").arg(found).toUtf8()), shown);
-        QVERIFY2(last.endsWith("\033[K\r\n"), shown);
+        QVERIFY2(screen.startsWith('\r'), screen);
+        const QByteArray last = screen.mid(screen.lastIndexOf('\r', screen.size() - 3) + 1);
+        QVERIFY2(last.startsWith(QStringLiteral("%1 files walked, %1 written, 0:00:").arg(found).toUtf8()), screen);
+        QVERIFY2(last.endsWith("\033[K\r\n"), screen);
     }
 
     void workbook_data()
