@@ -4,13 +4,15 @@
 //     and against exiftool -csv -r;
 //   - 10,000 documents and images (copies of the fixtures in tests/data): files per second
 //     against exiftool -csv -r (target: at least 50 times exiftool's);
-//   - the tool's peak memory (ru_maxrss of the process) on trees of 10,000 and 200,000 files:
-//     it writes each file's line as the walk finds it, so the peak should not grow.
+//   - the tool's peak memory (ru_maxrss of the process) on trees of 10,000, 50,000 and
+//     200,000 files: it writes each file's line as the walk finds it, so the peak should
+//     not grow with the tree.
 //
 //   build/bin/bench_cli [PLAIN_TREE]
 // PLAIN_TREE is a tree made by bench/make-tree.sh; without it one is made in a temporary
 // folder (about 5 s, 800 MB of inodes). Needs find (findutils) and, for the exiftool ratios,
-// exiftool (apt-get install libimage-exiftool-perl); make-tree.sh needs bash and awk.
+// exiftool (apt-get install libimage-exiftool-perl); make-tree.sh needs bash and awk, and the
+// 50,000-file tree is made of hard links with cp -al (coreutils).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,14 +189,24 @@ int main(int argc, char **argv)
                     byExif.seconds / docs.seconds);
     }
 
-    // --- peak memory as the tree grows
-    const QString tenThousand = QDir(plain).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).value(0).filePath();
-    const Measured small = measure({tool, "-r", tenThousand}, out);
-    const qint64 smallFiles = lineCount(out) - 1;
-    std::printf("peak memory of quillfen-export, all 41 columns: %lld files %ld KB, %lld files %ld KB, "
-                "10000 documents and images %ld KB\n",
-                smallFiles, small.peakKb, toolLines, allPlain.peakKb, docs.peakKb);
-    std::printf("  growth from %lld to %lld files: %+ld KB (flat when near 0)\n", smallFiles, toolLines,
-                allPlain.peakKb - small.peakKb);
+    // --- peak memory as the tree grows: one top folder of the plain tree (10,000 files), five
+    // of them (hard links, so the same files), and the whole tree
+    const QFileInfoList tops = QDir(plain).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QString five = work.filePath(QStringLiteral("five"));
+    QDir().mkpath(five);
+    QStringList copy{QStringLiteral("-al")};
+    for (int i = 0; i < 5 && i < tops.size(); ++i)
+        copy << tops.at(i).filePath();
+    QProcess::execute(QStringLiteral("cp"), copy << five);
+    std::printf("peak memory of quillfen-export, all 41 columns:\n");
+    long first = 0;
+    for (const QString &tree : {tops.value(0).filePath(), five, plain}) {
+        const Measured m = measure({tool, "-r", tree}, out);
+        const qint64 files = lineCount(out) - 1;
+        if (first == 0)
+            first = m.peakKb;
+        std::printf("  %6lld files: %ld KB (%+ld KB)\n", files, m.peakKb, m.peakKb - first);
+    }
+    std::printf("  10000 documents and images: %ld KB\n", docs.peakKb);
     return 0;
 }
