@@ -35,6 +35,9 @@ int SystemIconList::indexForFile(const QString &fileName)
     if (found != m_indexOfExtension.constEnd())
         return found.value();
     const int index = indexForNames(iconNamesFor(fileName));
+    // Names like "scan.0001" make an "extension" of every file; keep the cache small.
+    if (m_indexOfExtension.size() >= 1024)
+        m_indexOfExtension.clear();
     m_indexOfExtension.insert(extension, index);
     return index;
 }
