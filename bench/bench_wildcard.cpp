@@ -4,7 +4,7 @@
 // The last lines show the cost of a pattern of many stars against a long near-miss, which
 // must grow no faster than the name's length times the pattern's.
 // Hit counts differ where a pattern ends in ".*": the matcher also finds the names without
-// an extension there, as users of the emulated platform expect; fnmatch does not.
+// an extension there, as Windows users expect; fnmatch does not.
 
 #include "platform/Wildcard.h"
 

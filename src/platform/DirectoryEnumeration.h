@@ -10,7 +10,7 @@
 
 // The entries of one folder whose names match one wildcard pattern, by name with letter
 // case ignored: most Linux file systems keep a folder in hash order, which would scatter
-// its files differently from one run to the next. Like the emulated platform it reports "." and ".." too when the
+// its files differently from one run to the next. Like Windows it reports "." and ".." too when the
 // pattern matches them; callers skip them. Attributes are those of the entry itself (links
 // are not followed), exactly as fileAttributes() gives them.
 class DirectoryEnumeration

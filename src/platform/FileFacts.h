@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-// Attribute bits as the emulated platform numbers them. Only read-only, hidden, directory
+// Attribute bits as Windows numbers them. Only read-only, hidden, directory
 // and compressed can be known on Linux; system and archive stay 0 until DOS attributes of
 // mounted Windows volumes are read.
 namespace FileAttribute {

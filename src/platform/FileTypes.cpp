@@ -62,7 +62,7 @@ TypeFacts factsFor(const QString &fileName)
 {
     static QMutex mutex;
     static QHash<QString, TypeFacts> cache;
-    // The emulated platform ignores case in extensions; so do the cache and the lookup
+    // Windows ignores case in extensions; so do the cache and the lookup
     // ("FILE.C" is C source, like "file.c").
     const QString key = extensionOf(fileName).toLower();
     const QMutexLocker locker(&mutex);

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What kind of file a name stands for, judged by its extension alone (the text after the
-// last dot; a name ending in a dot has none), as the emulated platform registers types.
+// last dot; a name ending in a dot has none), as Windows registers types.
 // Both lookups are cached per extension: they run for every row of the grid.
 
 // The shared-mime-info comment of the extension's type ("Microsoft Word Document"); for an

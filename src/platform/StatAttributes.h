@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 // The one place where what the kernel reports about a file becomes the attribute bits and
-// dates of the emulated platform, shared by the lookup by path and the enumeration so that
+// dates of Windows, shared by the lookup by path and the enumeration so that
 // both always agree.
 namespace StatAttributes {
 

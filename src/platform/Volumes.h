@@ -4,7 +4,7 @@
 #include <QString>
 
 // The drive list's data: the mounted volumes a user can search, and the drive type of each
-// as the emulated platform numbers them.
+// as Windows numbers them.
 namespace DriveType {
 enum : int { Unknown = 0, Removable = 1, Fixed = 2, Network = 3, CdRom = 4, RamDisk = 5 };
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The one wildcard matcher of the program: file-name patterns as the user types them, with
-// the rules users of the emulated platform expect:
+// the rules Windows users expect:
 //   *      any run of characters, also none
 //   ?      exactly one character (a character, not a UTF-16 unit)
 //   case   ignored, by simple Unicode case folding, so "*.DOC" finds "Résumé.doc"
@@ -16,7 +16,7 @@
 //   ""     the empty pattern matches nothing (a pattern text ending in a comma finds nothing)
 // A pattern without wildcards matches that one name only.
 //
-// Two further classic rules are followed, because a user of the emulated platform types
+// Two further classic rules are followed, because a Windows user types
 // them expecting exactly this and would otherwise get nothing (or everything):
 //   "name.*"  a pattern ending in a dot and stars also matches the name without that dot,
 //             so "readme.*" finds "readme" as well as "readme.txt" (and "*.*" is its
@@ -25,7 +25,7 @@
 //             without any dot that match the pattern before the final dot ("*." finds
 //             "Makefile" but not "a.txt"); names that really end in a dot still match
 //             literally
-// Nothing else of the old short-name machinery is emulated ("?" never matches nothing).
+// Nothing else of the old short-name machinery is copied ("?" never matches nothing).
 //
 // Matching is a single pass with one backtracking point (the last star), so its cost is
 // bounded by name length times pattern length even for "*a*a*a*b"; it allocates nothing.

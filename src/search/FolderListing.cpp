@@ -58,7 +58,7 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
     }
     // Most Linux file systems list a folder in hash order, which would scatter a folder's
     // files across the results from one run to the next. List them by name, letter case
-    // ignored, as users of the emulated platform see them.
+    // ignored, as Windows users see them.
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
         return DirectoryEnumeration::listedBefore(a.name, b.name);
     });

@@ -7,7 +7,7 @@
 // system so that cases no Linux file system can produce (DOS attributes) are checked too.
 namespace WalkRules {
 
-// Recycle bins of the emulated platform ("RECYCLER", "$RECYCLE.BIN") are never entered.
+// Windows recycle bins ("RECYCLER", "$RECYCLE.BIN") are never entered.
 // The test is case-sensitive on purpose: "Recycled" is an ordinary folder.
 bool isRecycleBinName(QStringView name);
 
