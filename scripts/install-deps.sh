@@ -14,7 +14,7 @@ PACKAGES=(
   # headless tests and screenshots
   xvfb xauth
   # run time and tests: the spreadsheet conversion of an export (soffice, run headless)
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui fonts-dejavu-core
   # tests: the document fuzz target, built with clang's libFuzzer and sanitizers, run over
   # the document fixtures (fuzz/run-fixtures.sh)
   clang libclang-rt-14-dev
