@@ -5,6 +5,7 @@
 //
 //   build/bin/bench_images [files] [fixture-folder]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "BenchFiles.h"
 #include "metadata/ImageInfo.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,7 @@ namespace {
 
 QStringList makeFolder(const QString &fixtures, const QString &folder, int count)
 {
-    QStringList sources;
-    const QStringList names = QDir(fixtures).entryList(QDir::Files, QDir::Name);
-    for (const QString &name : names) {
-        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
-            sources << QDir(fixtures).filePath(name);
-    }
+    const QStringList sources = BenchFiles::fixtures(fixtures);
     QStringList paths;
     for (int i = 0; i < count && !sources.isEmpty(); ++i) {
         const QString source = sources.at(i % sources.size());
@@ -70,27 +66,9 @@ int main(int argc, char **argv)
     std::printf("GetImageInfo: %.4f s, %.0f files/s, %.1f us/file\n", oursSeconds, oursRate,
                 oursSeconds * 1e6 / paths.size());
 
-    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exiftool.isEmpty()) {
-        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
-        return 0;
-    }
-    QProcess peer;
-    peer.setStandardOutputFile(QProcess::nullDevice());
-    timer.restart();
-    peer.start(exiftool, {QStringLiteral("-q"), QStringLiteral("-q"), QStringLiteral("-m"),
+    return BenchFiles::compareWithExiftool({QStringLiteral("-q"), QStringLiteral("-q"), QStringLiteral("-m"),
                           QStringLiteral("-s"), QStringLiteral("-ImageWidth"), QStringLiteral("-ImageHeight"),
                           QStringLiteral("-XResolution"), QStringLiteral("-YResolution"),
                           QStringLiteral("-BitsPerSample"), QStringLiteral("-ColorComponents"),
-                          QStringLiteral("-Compression"), QStringLiteral("-PageCount"), dir.path()});
-    if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
-        std::fprintf(stderr, "exiftool did not run\n");
-        return 1;
-    }
-    const double peerSeconds = timer.nsecsElapsed() / 1e9;
-    const double peerRate = paths.size() / peerSeconds;
-    std::printf("exiftool (one call): %.3f s, %.0f files/s, %.1f us/file\n", peerSeconds, peerRate,
-                peerSeconds * 1e6 / paths.size());
-    std::printf("ratio GetImageInfo / exiftool: %.1fx (target: at least 50x)\n", oursRate / peerRate);
-    return 0;
+                          QStringLiteral("-Compression"), QStringLiteral("-PageCount"), dir.path()}, paths.size(), oursRate, "GetImageInfo");
 }

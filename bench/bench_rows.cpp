@@ -59,30 +59,11 @@ int main(int argc, char **argv)
     std::printf("files: %lld (plain, documents and images in equal parts)\n", qlonglong(paths.size()));
     std::printf("AddGeneral: %.4f s, %.0f rows/s, %.1f us/row\n", ours, oursRate, ours * 1e6 / paths.size());
 
-    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exiftool.isEmpty()) {
-        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
-        return 0;
-    }
-    QProcess peer;
-    peer.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    peer.start(exiftool, {"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+    return BenchFiles::compareWithExiftool({"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
                           "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject",
                           "-Author", "-Keywords", "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber",
                           "-TotalEditTime", "-CreateDate", "-ModifyDate", "-LastPrinted", "-Pages", "-Words",
                           "-Characters", "-Software", "-Company", "-Lines", "-Paragraphs", "-ImageWidth",
                           "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample", "-Compression",
-                          "-PageCount", dir.path()});
-    if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
-        std::fprintf(stderr, "exiftool did not run\n");
-        return 1;
-    }
-    const double theirs = timer.nsecsElapsed() / 1e9;
-    const double theirRate = paths.size() / theirs;
-    std::printf("exiftool (one call): %.3f s, %.0f files/s, %.1f us/file\n", theirs, theirRate,
-                theirs * 1e6 / paths.size());
-    std::printf("ratio AddGeneral / exiftool: %.1fx (target: at least 50x)\n", oursRate / theirRate);
-    return 0;
+                          "-PageCount", dir.path()}, paths.size(), oursRate, "AddGeneral");
 }

@@ -2,6 +2,7 @@
 
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
+#include "../export/SilentReporter.h"
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "platform/Volumes.h"
@@ -72,16 +73,6 @@ inline QList<int> allColumns()
         columns << n;
     return columns;
 }
-
-class SilentReporter : public ExportReporter
-{
-public:
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
-    void setCountLabel(const QString &) override {}
-    void setFileNameLabel(const QString &) override {}
-    void yield() override {}
-};
 
 // What the window's "Export All" writes for the found files.
 inline QByteArray windowExport(const FoundFiles &found, const QList<int> &columns, int driveType)

@@ -1,5 +1,6 @@
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
+#include "../export/SilentReporter.h"
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "import/LinkFile.h"
@@ -25,16 +26,6 @@ QStringList entries(const FoundFiles &links)
     }
     return paths;
 }
-
-class SilentReporter : public ExportReporter
-{
-public:
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
-    void setCountLabel(const QString &) override {}
-    void setFileNameLabel(const QString &) override {}
-    void yield() override {}
-};
 
 } // namespace
 
