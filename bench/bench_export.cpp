@@ -15,7 +15,7 @@
 #include "export/ExportWriters.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include "BenchFiles.h"
 

@@ -5,7 +5,7 @@
 //
 //   xvfb-run -a build/bin/bench_grid [rows]     (or QT_QPA_PLATFORM=offscreen)
 #include "metadata/ResultColumns.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

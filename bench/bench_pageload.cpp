@@ -3,11 +3,11 @@
 // so the target is at most 50 ms. Also prints the time the page load took.
 //
 //   xvfb-run -a build/bin/bench_pageload [rows]     (or QT_QPA_PLATFORM=offscreen)
-#include "platform/FolderList.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResultsGrid.h"
-#include "search/SearchRun.h"
-#include "shell/FrmMain.h"
+#include "platform/gui/ResultsGrid.h"
+#include "search/gui/SearchRun.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QCoreApplication>
 #include <QDir>

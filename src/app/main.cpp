@@ -1,6 +1,7 @@
-#include "shell/FrmMain.h"
-#include "shell/FrmSplash.h"
-#include "shell/ProgramPicture.h"
+#include "core/Version.h"
+#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmSplash.h"
+#include "shell/gui/ProgramPicture.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setOrganizationName(QStringLiteral("Quillfen"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.9"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
     QApplication::setWindowIcon(QIcon(programPicture(64)));
     // A desktop that names no icon theme still gets file-type icons.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))

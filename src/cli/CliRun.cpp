@@ -8,7 +8,7 @@
 #include "platform/Volumes.h"
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "cli/ProgressLine.h"
 #include "export/FoundFileLine.h"
 #include "platform/TextFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QElapsedTimer>
 #include <QString>

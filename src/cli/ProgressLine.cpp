@@ -1,7 +1,7 @@
 #include "cli/ProgressLine.h"
 
 #include "platform/DateTexts.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <cstdio>
 

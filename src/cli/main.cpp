@@ -4,6 +4,8 @@
 #include "cli/CliRun.h"
 #include "cli/Interrupt.h"
 
+#include "core/Version.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>

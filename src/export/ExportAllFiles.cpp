@@ -7,7 +7,7 @@
 #include "export/FoundFileLine.h"
 #include "metadata/ResultColumns.h"
 #include "platform/TextFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenName,
                             const ExportChoice &choice, int selectedDriveType,

@@ -6,7 +6,7 @@
 #include "metadata/ResultColumns.h"
 #include "platform/GridModel.h"
 #include "platform/TextFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "metadata/Failure.h"
+#include "core/Failure.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "platform/Wildcard.h"
 #include "search/FolderListing.h"
 #include "search/WalkRules.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QFile>
 #include <QTime>

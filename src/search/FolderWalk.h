@@ -1,9 +1,9 @@
 #pragma once
 
-#include "metadata/Failure.h"
+#include "core/Failure.h"
 #include "platform/FileFacts.h"
 #include "search/FoundFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QDate>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "platform/Volumes.h"
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
-#include "search/Yielder.h"
-#include "shell/ProgramState.h"
+#include "core/Yielder.h"
+#include "core/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -11,7 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
 #include "search/FoundFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QDir>
 #include <QFile>

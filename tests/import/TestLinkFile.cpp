@@ -6,7 +6,7 @@
 #include "import/LinkFile.h"
 #include "platform/Volumes.h"
 #include "search/FoundFiles.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/DirectoryEnumeration.h"
 #include "platform/FileFacts.h"
 #include "search/FolderWalk.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QDir>
 #include <QFile>

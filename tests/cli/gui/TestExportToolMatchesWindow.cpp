@@ -2,11 +2,11 @@
 // quillfen-export with the same criteria gives the same export, byte for byte.
 #include "../ExportTool.h"
 
-#include "export/DlgChoosefields.h"
-#include "platform/Dialogs.h"
-#include "platform/FolderList.h"
+#include "export/gui/DlgChoosefields.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "shell/FrmMain.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

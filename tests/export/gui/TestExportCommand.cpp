@@ -1,12 +1,12 @@
-#include "export/DlgChoosefields.h"
-#include "export/ExportCommand.h"
-#include "platform/Dialogs.h"
-#include "platform/FolderList.h"
+#include "export/gui/DlgChoosefields.h"
+#include "export/gui/ExportCommand.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
-#include "search/SearchRun.h"
-#include "shell/FrmMain.h"
+#include "search/gui/SearchRun.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Shell.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "platform/Dialogs.h"
-#include "platform/FolderList.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
-#include "search/SearchCriteria.h"
-#include "search/SearchRun.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/FrmMain.h"
+#include "search/gui/SearchCriteria.h"
+#include "search/gui/SearchRun.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "platform/Dialogs.h"
-#include "platform/DriveList.h"
-#include "platform/FolderList.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 #include "platform/SystemIconList.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/FrmMain.h"
-#include "shell/GridImageListGuard.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMain.h"
+#include "shell/gui/GridImageListGuard.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/DlgChoosefields.h"
+#include "export/gui/DlgChoosefields.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/FolderWalk.h"
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "shell/ProgramPicture.h"
+#include "shell/gui/ProgramPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>

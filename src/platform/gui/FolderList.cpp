@@ -1,4 +1,4 @@
-#include "platform/FolderList.h"
+#include "platform/gui/FolderList.h"
 
 #include <QDir>
 #include <QFileInfo>

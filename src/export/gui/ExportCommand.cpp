@@ -1,17 +1,17 @@
-#include "export/ExportCommand.h"
+#include "export/gui/ExportCommand.h"
 
 #include "export/ConvertToWorkbook.h"
-#include "export/DlgChoosefields.h"
+#include "export/gui/DlgChoosefields.h"
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
 #include "export/ExportWriters.h"
-#include "platform/Dialogs.h"
-#include "platform/DriveList.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
-#include "search/Yielder.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/FrmMain.h"
+#include "core/Yielder.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QAction>
 #include <QApplication>

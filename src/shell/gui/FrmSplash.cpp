@@ -1,6 +1,7 @@
-#include "shell/FrmSplash.h"
+#include "shell/gui/FrmSplash.h"
 
-#include "shell/ProgramPicture.h"
+#include "core/Version.h"
+#include "shell/gui/ProgramPicture.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -24,7 +25,11 @@ FrmSplash::FrmSplash(QWidget *parent) : QDialog(parent, Qt::SplashScreen | Qt::F
 
     auto *picture = new QLabel(frame);
     picture->setPixmap(programPicture(96));
-    auto *product = new QLabel(QStringLiteral("Quillfen 1.0 Build 9"), frame);
+    auto *product = new QLabel(QStringLiteral("Quillfen %1.%2 Build %3")
+                                   .arg(QUILLFEN_VERSION_MAJOR)
+                                   .arg(QUILLFEN_VERSION_MINOR)
+                                   .arg(QUILLFEN_VERSION_PATCH),
+                               frame);
     product->setObjectName(QStringLiteral("lblProduct"));
     QFont bold = product->font();
     bold.setBold(true);

@@ -1,4 +1,4 @@
-#include "search/Yielder.h"
+#include "core/Yielder.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/DriveList.h"
+#include "platform/gui/DriveList.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
 // Re-arranges the main window's controls for its present client size: the top strip
 // spans the window, the two panes fill the middle, the bottom strip sits on the bottom
 // edge. Computed in twips, as the design is measured.
-#include "shell/FrmMain.h"
+#include "shell/gui/FrmMain.h"
 
-#include "platform/FolderList.h"
-#include "platform/ResultsGrid.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/Twips.h"
+#include "platform/gui/FolderList.h"
+#include "platform/gui/ResultsGrid.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "platform/gui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

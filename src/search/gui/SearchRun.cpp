@@ -1,16 +1,16 @@
-#include "search/SearchRun.h"
+#include "search/gui/SearchRun.h"
 
 #include "metadata/RowBuilder.h"
-#include "platform/Dialogs.h"
-#include "platform/DriveList.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
 #include "platform/FileFacts.h"
-#include "platform/FolderList.h"
-#include "platform/ResultsGrid.h"
+#include "platform/gui/FolderList.h"
+#include "platform/gui/ResultsGrid.h"
 #include "platform/DateTexts.h"
 #include "results/ExtensionList.h"
 #include "search/FoundFiles.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/FrmMain.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "export/DlgChoosefields.h"
+#include "export/gui/DlgChoosefields.h"
 
 #include "platform/GridModel.h"
-#include "shell/Twips.h"
+#include "platform/gui/Twips.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 
 #include "platform/SystemIconList.h"
 

@@ -1,6 +1,6 @@
-#include "shell/GridImageListGuard.h"
+#include "shell/gui/GridImageListGuard.h"
 
-#include "platform/ResultsGrid.h"
+#include "platform/gui/ResultsGrid.h"
 #include "platform/SystemIconList.h"
 
 SystemIconList *GetSystemImageList()

@@ -1,11 +1,11 @@
 // The common beginning and end of every long run.
-#include "shell/FrmMain.h"
+#include "shell/gui/FrmMain.h"
 
-#include "platform/DriveList.h"
-#include "platform/FolderList.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResultsGrid.h"
-#include "shell/AnimationPlayer.h"
+#include "platform/gui/ResultsGrid.h"
+#include "shell/gui/AnimationPlayer.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "search/SearchCriteria.h"
+#include "search/gui/SearchCriteria.h"
 
-#include "platform/Dialogs.h"
-#include "platform/DriveList.h"
-#include "platform/FolderList.h"
-#include "shell/FrmMain.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/FolderList.h"
+#include "shell/gui/FrmMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

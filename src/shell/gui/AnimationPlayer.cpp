@@ -1,4 +1,4 @@
-#include "shell/AnimationPlayer.h"
+#include "shell/gui/AnimationPlayer.h"
 
 #include <QMovie>
 

@@ -1,12 +1,12 @@
 // Builds the main window's controls and menus with their designed captions, tool tips,
 // places and initial contents.
-#include "shell/FrmMain.h"
+#include "shell/gui/FrmMain.h"
 
-#include "platform/DriveList.h"
-#include "platform/FolderList.h"
-#include "platform/ResultsGrid.h"
-#include "shell/AnimationPlayer.h"
-#include "shell/Twips.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/FolderList.h"
+#include "platform/gui/ResultsGrid.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "platform/gui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 #include <QMainWindow>
 #include <QSize>
