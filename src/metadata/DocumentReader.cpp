@@ -1,5 +1,6 @@
 #include "metadata/DocumentReader.h"
 
+#include "metadata/CompoundFile.h"
 #include "metadata/DocumentProperties.h"
 #include "metadata/PropertySet.h"
 
@@ -27,7 +28,6 @@ namespace {
 const char kSummaryStream[] = "\005SummaryInformation";
 const char kDocumentSummaryStream[] = "\005DocumentSummaryInformation";
 const char kCompObjStream[] = "\001CompObj";
-const unsigned char kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 // Property values normally sit in the first few hundred bytes; a stream can be far longer
 // because of a thumbnail (450 KB in LibreOffice's .ppt), which we never need. Read one

@@ -1,5 +1,6 @@
 #include "metadata/images/ImageFormat.h"
 
+#include "metadata/CompoundFile.h"
 #include "metadata/ImageCodes.h"
 #include "metadata/images/ImageSource.h"
 
@@ -11,7 +12,6 @@ namespace ImageFormat {
 namespace {
 
 constexpr int SignatureSize = 18;
-const unsigned char Ole2Signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 // {02B01C80-E03D-101A-B294-00DD010F2BF9} as stored: the first three groups little-endian.
 const unsigned char AwdClassId[16] = {0x80, 0x1C, 0xB0, 0x02, 0x3D, 0xE0, 0x1A, 0x10,
                                       0xB2, 0x94, 0x00, 0xDD, 0x01, 0x0F, 0x2B, 0xF9};
@@ -66,7 +66,7 @@ qint32 recognise(ImageSource &source, const QString &fileName)
                                            || std::memcmp(b + 8, "XEROX DIFF", 10) == 0);
         return xifMark || endsWith(fileName, ".xif") ? ImageCodes::FileXif : ImageCodes::FileTif;
     }
-    if (got >= 8 && std::memcmp(b, Ole2Signature, 8) == 0) {
+    if (got >= 8 && std::memcmp(b, kCompoundSignature, 8) == 0) {
         if (endsWith(fileName, ".awd") || hasAwdRootClass(source))
             return ImageCodes::FileAwd;
         return ImageCodes::FileUnknown;
