@@ -1,26 +1,12 @@
 #include "results/ExtensionList.h"
 
+#include "core/TextCase.h"
 #include "metadata/ResultColumns.h"
 #include "platform/GridModel.h"
 
 #include <QSet>
 
 #include <algorithm>
-
-QString properCase(const QString &text)
-{
-    QString result = text.toLower();
-    bool wordStart = true;
-    for (QChar &c : result) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else if (wordStart) {
-            c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return result;
-}
 
 QStringList extensionEntries(const GridModel &grid)
 {
@@ -34,7 +20,7 @@ QStringList extensionEntries(const GridModel &grid)
         if (seen.contains(folded))
             continue;
         seen.insert(folded);
-        entries.append(properCase(extension));
+        entries.append(TextCase::properCase(extension, TextCase::WordBreaks::WhiteSpace));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;

@@ -9,6 +9,3 @@ class QComboBox;
 // (compared trimmed and ignoring case), in proper case ("JPG" and "jpg" give "Jpg"), sorted
 // ignoring case; rows without an extension give no entry.
 QStringList extensionEntries(const GridModel &grid);
-
-// The first letter of every blank-separated word upper case, every other letter lower case.
-QString properCase(const QString &text);

@@ -1,5 +1,6 @@
 #include "search/WalkRules.h"
 
+#include "core/TextCase.h"
 #include "platform/FileFacts.h"
 
 namespace WalkRules {
@@ -27,33 +28,7 @@ bool isHiddenSystemArchive(quint32 enumeratedAttributes)
 
 QString properCase(const QString &text)
 {
-    QString result = text.toLower();
-    bool wordStart = true;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = result.at(i);
-        if (c == QLatin1Char(' ')) {
-            wordStart = true;
-            continue;
-        }
-        if (!wordStart)
-            continue;
-        wordStart = false;
-        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
-            if (QChar::requiresSurrogates(upper)) {
-                result[i] = QChar(QChar::highSurrogate(upper));
-                result[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-        } else {
-            // Simple case mapping, one character for one: a letter whose capital lies
-            // outside the basic plane keeps its small form rather than shifting the text.
-            const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
-            if (!QChar::requiresSurrogates(upper))
-                result[i] = QChar(char16_t(upper));
-        }
-    }
-    return result;
+    return TextCase::properCase(text, TextCase::WordBreaks::Blanks);
 }
 
 } // namespace WalkRules
