@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metadata/ColumnTable.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,7 +24,8 @@ QString headerLine(const QList<int> &columns, const std::function<QString(int)> 
 // The line of a grid row: column 1 is the row text, column n >= 2 its cell n - 1.
 QString rowLine(const GridModel &grid, int row, const QList<int> &columns);
 
-// The values of one file as the export of all files writes them, read when asked for.
+// The values of one file as the export of all files writes them, read when asked for from
+// the column table (general and image columns) and DocumentCells (document columns).
 class FileValues
 {
 public:
@@ -35,15 +38,8 @@ public:
     QString line(const QList<int> &columns) const;
 
 private:
-    QString m_path;
-    QString m_name;
-    const FileFacts *m_facts;
-    int m_driveType;
+    ColumnTable::Source m_source;
     const DocumentInfo *m_document;
-    const ImageInfo *m_image;
 };
-
-// The text the grid shows in image cell k (33..40) for the record; empty for other k.
-QString imageCellText(const ImageInfo &info, int k);
 
 } // namespace ExportLines

@@ -1,50 +1,40 @@
 #include "metadata/RowBuilder.h"
 
+#include "metadata/ColumnTable.h"
 #include "metadata/DocumentCells.h"
 #include "metadata/ErrorLog.h"
-#include "metadata/ImageCells.h"
 #include "metadata/ImageInfo.h"
 #include "metadata/ResultColumns.h"
 #include "metadata/RowValues.h"
-#include "metadata/SortKeys.h"
 #include "platform/FileFacts.h"
 #include "platform/GridModel.h"
 #include "platform/SystemIconList.h"
-#include "platform/Volumes.h"
 
 namespace {
 
 using namespace ResultColumns;
 
+// Writes columns first..last of the table into the row: column n is cell n - 1.
+void writeColumns(GridModel &grid, int row, const ColumnTable::Source &source, int first, int last)
+{
+    for (int n = first; n <= last; ++n) {
+        grid.setCellText(row, n - 1, ColumnTable::gridText(source, n));
+        if (ColumnTable::hasKey(n))
+            grid.setCellTag(row, n - 1, ColumnTable::gridKey(source, n));
+    }
+}
+
 Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
 {
-    const int row = grid.addRow(file.path, RowValues::title(file.name));
+    const ColumnTable::Source general(file.path, &file, selectedDriveType, nullptr);
+    const int row = grid.addRow(file.path, ColumnTable::gridText(general, ColumnTable::FirstGeneral));
     if (row < 0)
         return Failure{35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("Quillfen")};
 
-    grid.setCellText(row, Name, file.name);
-    grid.setCellText(row, Type, file.typeDescription);
-    grid.setCellText(row, Extension, RowValues::extension(file.name));
-    grid.setCellText(row, Location, file.parentFolder);
-    grid.setCellText(row, UrlToFile, file.path);
+    writeColumns(grid, row, general, ColumnTable::FirstGeneral + 1, ColumnTable::LastGeneral);
     grid.setCellColour(row, UrlToFile, 0xFF0000FF);
     grid.setCellBold(row, UrlToFile, true);
     grid.setCellToolTip(row, UrlToFile, QStringLiteral("Click to open file"));
-
-    const qint64 k = RowValues::kilobytes(file.size);
-    grid.setCellText(row, Size, RowValues::sizeText(k));
-    grid.setCellTag(row, Size, SortKeys::numberKey(k));
-
-    grid.setCellText(row, Created, RowValues::dateText(file.created));
-    grid.setCellTag(row, Created, RowValues::dateKey(file.created));
-    grid.setCellText(row, Modified, RowValues::dateText(file.modified));
-    grid.setCellTag(row, Modified, RowValues::dateKey(file.modified));
-    if (selectedDriveType != DriveType::CdRom) {
-        grid.setCellText(row, Accessed, RowValues::dateText(file.accessed));
-        grid.setCellTag(row, Accessed, RowValues::dateKey(file.accessed));
-    }
-
-    grid.setCellText(row, Attributes, RowValues::attributeLetters(file.attributes & 0xFFFF));
     while (grid.cellCount(row) < ColumnCount - 1)
         grid.addCell(row);
 
@@ -57,7 +47,8 @@ Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
         const ImageInfoResult image = GetImageInfo(file.path);
         if (!image.ok)
             return image.failure;
-        AddImageInfo(grid, row, image.info);
+        const ColumnTable::Source withImage(file.path, &file, selectedDriveType, &image.info);
+        writeColumns(grid, row, withImage, ColumnTable::FirstImage, ColumnTable::LastImage);
     }
     return Failure{};
 }

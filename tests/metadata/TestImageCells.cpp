@@ -1,6 +1,6 @@
-#include "metadata/ImageCells.h"
-#include "metadata/ResultColumns.h"
-#include "platform/GridModel.h"
+#include "metadata/ColumnTable.h"
+#include "metadata/ImageInfo.h"
+#include "platform/Volumes.h"
 
 #include <QtTest>
 
@@ -8,26 +8,15 @@ class TestImageCells : public QObject
 {
     Q_OBJECT
 
-private:
-    // A row as the row builder leaves it: every cell of the catalogue, all empty.
-    static int addBuiltRow(GridModel &grid, const QString &file)
-    {
-        const int row = grid.addRow(QStringLiteral(TEST_DATA_DIR "/images/") + file, file);
-        for (int k = 1; k <= ResultColumns::WorkingCell; ++k)
-            grid.addCell(row);
-        return row;
-    }
-
 private Q_SLOTS:
-    void writesCellsAndKeys_data();
-    void writesCellsAndKeys();
-    void leavesOtherCellsAlone();
+    void textsAndKeys_data();
+    void textsAndKeys();
 };
 
-void TestImageCells::writesCellsAndKeys_data()
+void TestImageCells::textsAndKeys_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("texts");   // cells 33 to 40
+    QTest::addColumn<QStringList>("texts");   // columns 34 to 41 (cells 33 to 40)
     QTest::addColumn<QStringList>("tags");
     // The 640 x 480 colour JPEG: an empty page count and no key for it.
     QTest::newRow("jpeg 640x480") << "jpeg-640x480.jpg"
@@ -42,40 +31,24 @@ void TestImageCells::writesCellsAndKeys_data()
         << QStringList{"00000012", "00000009", "00000000", "00000000", "8 bit palettized", "", "", ""};
 }
 
-void TestImageCells::writesCellsAndKeys()
+void TestImageCells::textsAndKeys()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, tags);
-    GridModel grid;
-    AddColumnHeaders(grid);
-    const int row = addBuiltRow(grid, file);
-    const ImageInfoResult result = GetImageInfo(grid.rowKey(row));
+    const QString path = QStringLiteral(TEST_DATA_DIR "/images/") + file;
+    const ImageInfoResult result = GetImageInfo(path);
     QVERIFY(result.ok);
-    AddImageInfo(grid, row, result.info);
-    QStringList actualTexts, actualTags;
-    for (int k = ResultColumns::Width; k <= ResultColumns::TifPageCount; ++k) {
-        actualTexts << grid.cellText(row, k);
-        actualTags << grid.cellTag(row, k);
+    const ColumnTable::Source source(path, nullptr, DriveType::Fixed, &result.info);
+    QStringList actualTexts, actualTags, exported;
+    for (int n = ColumnTable::FirstImage; n <= ColumnTable::LastImage; ++n) {
+        actualTexts << ColumnTable::gridText(source, n);
+        actualTags << ColumnTable::gridKey(source, n);
+        exported << ColumnTable::exportText(source, n);
     }
     QCOMPARE(actualTexts, texts);
     QCOMPARE(actualTags, tags);
-}
-
-void TestImageCells::leavesOtherCellsAlone()
-{
-    GridModel grid;
-    AddColumnHeaders(grid);
-    const int row = addBuiltRow(grid, QStringLiteral("bmp-1bit.bmp"));
-    grid.setCellText(row, ResultColumns::Creator, QStringLiteral("kept"));
-    const ImageInfoResult result = GetImageInfo(grid.rowKey(row));
-    QVERIFY(result.ok);
-    AddImageInfo(grid, row, result.info);
-    QCOMPARE(grid.cellCount(row), ResultColumns::WorkingCell);
-    QCOMPARE(grid.cellText(row, ResultColumns::Creator), QStringLiteral("kept"));
-    QCOMPARE(grid.cellText(row, ResultColumns::WorkingCell), QString());
-    QCOMPARE(grid.cellText(row, ResultColumns::BitDepth), QStringLiteral("Black and White"));
-    QCOMPARE(grid.cellText(row, ResultColumns::ColorRep), QStringLiteral("White"));
+    QCOMPARE(exported, texts);
 }
 
 QTEST_GUILESS_MAIN(TestImageCells)
