@@ -35,6 +35,8 @@ QDateTime dateOf(const Source &s)
     return s.facts->*when;
 }
 
+// The grid shows a fixed short form and sorts by the key of exactly what it shows; the
+// export writes the platform's standard date-time text, seconds included.
 template <QDateTime FileFacts::*when>
 constexpr Column dateColumn()
 {
@@ -62,29 +64,51 @@ constexpr Column imageColumn()
     return {imageText<field>, nullptr, nullptr};
 }
 
+QString title(const Source &s) { return RowValues::title(s.name); }
+QString name(const Source &s) { return s.name; }
+QString extension(const Source &s) { return RowValues::extension(s.name); }
+QString location(const Source &s) { return s.location; }
+QString url(const Source &s) { return s.path; }
+
+// The columns past the location come from the file facts; without them they are empty.
+QString type(const Source &s)
+{
+    return s.facts ? s.facts->typeDescription : QString();
+}
+
+QString sizeText(const Source &s)
+{
+    return s.facts ? RowValues::sizeText(RowValues::kilobytes(s.facts->size)) : QString();
+}
+
+QString sizeKey(const Source &s)
+{
+    return s.facts ? SortKeys::numberKey(RowValues::kilobytes(s.facts->size)) : QString();
+}
+
+// The export writes the plain number, without the blanks and " KB" that align the grid.
+QString sizeNumber(const Source &s)
+{
+    return s.facts ? QString::number(RowValues::kilobytes(s.facts->size)) : QString();
+}
+
+QString attributes(const Source &s)
+{
+    return s.facts ? RowValues::attributeLetters(s.facts->attributes & 0xFFFF) : QString();
+}
+
 const Column kGeneral[LastGeneral - FirstGeneral + 1] = {
-    {[](const Source &s) { return RowValues::title(s.name); }, nullptr, nullptr},               // 1 Title
-    {[](const Source &s) { return s.name; }, nullptr, nullptr},                                 // 2 Name
-    {[](const Source &s) { return s.facts ? s.facts->typeDescription : QString(); }, nullptr, nullptr}, // 3
-    {[](const Source &s) { return RowValues::extension(s.name); }, nullptr, nullptr},           // 4 Extension
-    {[](const Source &s) { return s.location; }, nullptr, nullptr},                             // 5 Location
-    {[](const Source &s) { return s.path; }, nullptr, nullptr},                                 // 6 Url to File
-    {[](const Source &s) {
-         return s.facts ? RowValues::sizeText(RowValues::kilobytes(s.facts->size)) : QString();
-     },
-     [](const Source &s) {
-         return s.facts ? SortKeys::numberKey(RowValues::kilobytes(s.facts->size)) : QString();
-     },
-     [](const Source &s) {
-         return s.facts ? QString::number(RowValues::kilobytes(s.facts->size)) : QString();
-     }},                                                                                         // 7 Size
-    dateColumn<&FileFacts::created>(),                                                           // 8
-    dateColumn<&FileFacts::modified>(),                                                          // 9
-    dateColumn<&FileFacts::accessed>(),                                                          // 10
-    {[](const Source &s) {
-         return s.facts ? RowValues::attributeLetters(s.facts->attributes & 0xFFFF) : QString();
-     },
-     nullptr, nullptr},                                                                          // 11 Attributes
+    {title, nullptr, nullptr},            // 1
+    {name, nullptr, nullptr},             // 2
+    {type, nullptr, nullptr},             // 3
+    {extension, nullptr, nullptr},        // 4
+    {location, nullptr, nullptr},         // 5
+    {url, nullptr, nullptr},              // 6 Url to File
+    {sizeText, sizeKey, sizeNumber},      // 7
+    dateColumn<&FileFacts::created>(),    // 8
+    dateColumn<&FileFacts::modified>(),   // 9
+    dateColumn<&FileFacts::accessed>(),   // 10
+    {attributes, nullptr, nullptr},       // 11
 };
 
 // Colour representation and compression are words, never sorted by a key; the bit depth
