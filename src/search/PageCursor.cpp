@@ -13,13 +13,13 @@ void PageCursor::beginNext()
     m_taken = 0;
 }
 
-int PageCursor::takeNext(int entries)
+std::optional<int> PageCursor::takeNext(int entries)
 {
     if (m_taken >= PageSize)
-        return 0;
+        return std::nullopt;
     if (NextPosition > entries) {
         PageRows = NextPosition - PageStart;
-        return 0;
+        return std::nullopt;
     }
     ++m_taken;
     return NextPosition++;
@@ -40,10 +40,10 @@ void PageCursor::beginPrevious()
     m_taken = 0;
 }
 
-int PageCursor::takePrevious()
+std::optional<int> PageCursor::takePrevious()
 {
     if (m_taken >= PageSize || NextPosition < 2)
-        return 0;
+        return std::nullopt;
     return PageStart + m_taken++;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where paging through the found-file list stands. Only the rows of the page shown exist
 // in the grid, so Next and Previous ask the cursor which positions (1-based) to load; the
 // loader checks the stop flag between rows, the cursor only counts.
@@ -22,15 +24,16 @@ public:
 
     // Starts a Next page; then takeNext() gives its positions.
     void beginNext();
-    // The next position of a Next page, or 0 once the page is full or the list of this
-    // many entries ran out (then PageRows holds the rows of that last page).
-    int takeNext(int entries);
+    // The next position of a Next page, or none once the page is full or the list of
+    // this many entries ran out (then PageRows holds the rows of that last page).
+    std::optional<int> takeNext(int entries);
 
     // Steps back one page; then takePrevious() gives its positions.
     void beginPrevious();
-    // The next position of a Previous page, or 0 once the page is full or there is no
-    // page before.
-    int takePrevious();
+    // The next position of a Previous page, or none once the page is full or there is no
+    // page before. A page stepped back past the start of the list gives positions of 0
+    // and below, which hold no file.
+    std::optional<int> takePrevious();
 
     bool previousEnabled() const { return PageStart > 1; }
     bool nextEnabled(int entries) const { return entries >= 1 && NextPosition <= entries; }

@@ -44,13 +44,13 @@ void PageLoader::askAfterStoppedSearch()
         m_state.StopRequested = false;
 }
 
-void PageLoader::load(const std::function<int()> &next, bool showPath)
+void PageLoader::load(const std::function<std::optional<int>()> &next, bool showPath)
 {
     while (!m_state.StopRequested) {
-        const int position = next();
-        if (position == 0)
+        const std::optional<int> position = next();
+        if (!position)
             return;
-        addRowAt(position, showPath);
+        addRowAt(*position, showPath);
         m_yielder.yield();
     }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct FrmMainUi;
 struct ProgramState;
@@ -29,9 +30,9 @@ public:
     // After a stopped search that found something: asks whether to see its result; Yes
     // forgets the stop, so the page loads.
     void askAfterStoppedSearch();
-    // Adds the row of each position next() gives until it gives 0 or a stop is requested,
+    // Adds the row of each position next() gives until it gives none or a stop is requested,
     // yielding after every row. With showPath the file name label follows the rows.
-    void load(const std::function<int()> &next, bool showPath);
+    void load(const std::function<std::optional<int>()> &next, bool showPath);
     // Shows the range (a null range leaves the label as it is), brings the labels up to
     // date, enables Previous and Next as told, shows the grid and unlocks the window.
     void end(const QString &range, bool previousEnabled, bool nextEnabled);

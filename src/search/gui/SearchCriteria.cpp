@@ -59,7 +59,6 @@ void SearchCriteria::cboSearchCriteria_Change(const QString &text)
     QComboBox *box = m_ui.cboSearchCriteria;
     for (int i = 0; i < box->count(); ++i) {
         if (box->itemText(i).contains(text, Qt::CaseInsensitive)) {
-            m_scrolledRow = i;
             box->view()->scrollTo(box->model()->index(i, 0), QAbstractItemView::PositionAtTop);
             return;
         }

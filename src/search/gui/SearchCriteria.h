@@ -19,8 +19,6 @@ public:
     void cmdSelectPath_Click();
     // Scrolls the pattern history to the first entry holding the typed text.
     void cboSearchCriteria_Change(const QString &text);
-    // The row the history list was last scrolled to (-1: none), for tests.
-    int scrolledHistoryRow() const { return m_scrolledRow; }
 
 public Q_SLOTS:
     // The date pickers follow the date field; the window also calls this when it resets
@@ -38,6 +36,5 @@ private:
 
     FrmMainUi &m_ui;
     QWidget *m_window;
-    int m_scrolledRow = -1;
     bool m_validating = false;
 };

@@ -1,3 +1,4 @@
+#include "metadata/ResultColumns.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
@@ -7,7 +8,10 @@
 #include "search/gui/SearchRun.h"
 #include "shell/gui/AnimationPlayer.h"
 #include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
+#include "shell/gui/RunScope.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +21,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -239,15 +245,31 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::takeShown().size(), 0);
     }
 
+    // The run needs no main window: the designed controls on any window, the run state
+    // and a run scope are all it works with.
     void fileDeletedBeforeItsPage()
     {
         makeFiles(60);
-        openWindow();
-        m_w->ui().cmdControl[0]->click();
+        QMainWindow window;
+        FrmMainUi ui;
+        ui.setupUi(&window);
+        AddColumnHeaders(ui.lvwFileList->grid());
+        ProgramState state;
+        RunScope scope(ui, state);
+        SearchRun run(ui, state, scope, &window);
+        QSignalSpy finished(&run, &SearchRun::searchFinished);
+        ui.txtSearchPath->setText(m_tree->path());
+        ui.cboLimit->setCurrentText(QStringLiteral("50"));
+        ui.cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+
+        run.Start();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(ui.lvwFileList->grid().rows(), 50);
         QVERIFY(QFile::remove(m_tree->filePath(QStringLiteral("f0055.txt"))));
-        m_w->ui().cmdNavigate[1]->click();
-        QCOMPARE(rows(), 9);
-        QCOMPARE(range(), QStringLiteral("51-60"));
+        run.Next();
+        QCOMPARE(ui.lvwFileList->grid().rows(), 9);
+        QCOMPARE(ui.lblExporting->text(), QStringLiteral("51-60"));
+        QCOMPARE(finished.count(), 1);   // a page turned is no new search
     }
 
     void availabilityStateByState()
@@ -337,6 +359,21 @@ private Q_SLOTS:
 
         box->setEditText(QStringLiteral("TIF"));
         QCOMPARE(box->currentText(), QStringLiteral("TIF"));   // the text is left as typed
+
+        // Typing scrolls the open history list to the first entry holding the text, in any
+        // case; a text no entry holds leaves the list where it is.
+        for (int i = 0; i < 30; ++i)
+            box->addItem(QStringLiteral("*.e%1").arg(i, 2, 10, QLatin1Char('0')));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        auto topRow = [view] { return view->indexAt(QPoint(2, 2)).row(); };
+        box->setEditText(QStringLiteral("E12"));
+        QCOMPARE(topRow(), 16);
+        box->setEditText(QStringLiteral("nothing like it"));
+        QCOMPARE(topRow(), 16);
+        box->setEditText(QStringLiteral("*.e0"));
+        QCOMPARE(topRow(), 4);
+        box->hidePopup();
     }
 
     void dateFieldEnablesPickers()
