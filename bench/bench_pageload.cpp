@@ -44,19 +44,19 @@ int main(int argc, char **argv)
 
     FrmMain window({});
     window.show();
-    window.chkRecursive->setChecked(true);
-    window.dirSource->setPath(tree.path());
-    window.chkRecursive->setChecked(false);
-    window.txtSearchPath->setText(tree.path());
-    window.cboLimit->setCurrentText(QStringLiteral("10000"));
-    window.cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+    window.ui().chkRecursive->setChecked(true);
+    window.ui().dirSource->setPath(tree.path());
+    window.ui().chkRecursive->setChecked(false);
+    window.ui().txtSearchPath->setText(tree.path());
+    window.ui().cboLimit->setCurrentText(QStringLiteral("10000"));
+    window.ui().cboSearchCriteria->setEditText(QStringLiteral("*.*"));
 
     QElapsedTimer timer;
     timer.start();
     window.searchRun().Start();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("search and first page: %d rows in %.2f s (%.0f rows/s)\n", window.lvwFileList->grid().rows(),
-                seconds, window.lvwFileList->grid().rows() / seconds);
+    std::printf("search and first page: %d rows in %.2f s (%.0f rows/s)\n", window.ui().lvwFileList->grid().rows(),
+                seconds, window.ui().lvwFileList->grid().rows() / seconds);
     std::printf("longest gap between two hand-overs to the window: %.1f ms (target: at most 50 ms)\n",
                 window.searchRun().longestYieldGapNs() / 1e6);
     return 0;

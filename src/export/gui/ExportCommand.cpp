@@ -1,5 +1,7 @@
 #include "export/gui/ExportCommand.h"
 
+#include "core/ProgramState.h"
+#include "core/Yielder.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/gui/DlgChoosefields.h"
 #include "export/ExportFileList.h"
@@ -9,9 +11,9 @@
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
-#include "core/Yielder.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
+#include "shell/gui/RunScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,12 +40,12 @@ QMessageBox::Icon iconOf(ExportMessage::Icon icon)
 class WindowReporter : public ExportReporter
 {
 public:
-    explicit WindowReporter(FrmMain &w) : m_w(w), m_yielder([this] { show(); QApplication::processEvents(); }) {}
+    explicit WindowReporter(FrmMainUi &ui) : m_ui(ui), m_yielder([this] { show(); QApplication::processEvents(); }) {}
     ~WindowReporter() override { show(); }
 
     void setProgressRange(int minimum, int maximum) override
     {
-        m_w.ProgressBar1->setRange(minimum, maximum);
+        m_ui.ProgressBar1->setRange(minimum, maximum);
     }
     void setProgressValue(int value) override { m_value = value; }
     void setCountLabel(const QString &text) override { m_count = text; }
@@ -53,18 +55,18 @@ public:
     void show()
     {
         if (m_value >= 0)
-            m_w.ProgressBar1->setValue(m_value);
+            m_ui.ProgressBar1->setValue(m_value);
         if (!m_count.isNull())
-            m_w.lblExporting->setText(m_count);
+            m_ui.lblExporting->setText(m_count);
         if (!m_fileName.isNull())
-            m_w.lblFileName->setText(m_fileName);
+            m_ui.lblFileName->setText(m_fileName);
         m_value = -1;
         m_count = QString();
         m_fileName = QString();
     }
 
 private:
-    FrmMain &m_w;
+    FrmMainUi &m_ui;
     Yielder m_yielder;
     int m_value = -1;
     QString m_count;
@@ -73,58 +75,61 @@ private:
 
 } // namespace
 
-ExportCommand::ExportCommand(FrmMain &window) : QObject(&window), m_w(window) {}
+ExportCommand::ExportCommand(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, QObject *parent)
+    : QObject(parent), m_ui(ui), m_state(state), m_scope(scope), m_window(window)
+{
+}
 
 void ExportCommand::setRunCommands(bool running)
 {
-    m_w.setRunCommands(running);
-    m_w.SStop->setEnabled(running);
+    m_scope.setRunCommands(running);
+    m_ui.SStop->setEnabled(running);
 }
 
 void ExportCommand::run()
 {
     if (!m_chooser)
-        m_chooser = new DlgChoosefields(m_w.lvwFileList->grid(), &m_w);
+        m_chooser = new DlgChoosefields(m_ui.lvwFileList->grid(), m_window);
     m_chooser->exec();
     if (m_chooser->IsCancel) {
         delete m_chooser;
         return;
     }
-    if (m_w.lvwFileList->grid().rows() == 0) {
+    if (m_ui.lvwFileList->grid().rows() == 0) {
         Dialogs::beep();
-        Dialogs::message(&m_w, QMessageBox::Information, Dialogs::programTitle(),
+        Dialogs::message(m_window, QMessageBox::Information, Dialogs::programTitle(),
                          QStringLiteral("There is no selected files link to Export Meta Data"), QMessageBox::Ok);
         return;
     }
 
-    m_w.state().StopRequested = false;
+    m_state.StopRequested = false;
     const bool toWorkbook = m_chooser->choice().target == ExportChoice::ToExcelFile;
     const QStringList filters = toWorkbook
         ? QStringList{QStringLiteral("Microsoft Excel File (*.xls)")}
         : QStringList{QStringLiteral("Text File (*.txt)"), QStringLiteral("Document File (*.doc)")};
-    const QString chosen = Dialogs::saveFileName(&m_w, QStringLiteral("Save As"), QStringLiteral("Result"), filters,
+    const QString chosen = Dialogs::saveFileName(m_window, QStringLiteral("Save As"), QStringLiteral("Result"), filters,
                                                  toWorkbook ? QStringLiteral("xls") : QStringLiteral("txt"));
     if (!chosen.trimmed().isEmpty())
         exportTo(chosen);
-    m_w.EndActivity();
+    m_scope.EndActivity();
 }
 
 void ExportCommand::exportTo(const QString &chosenName)
 {
-    m_w.BeginActivity(true, FrmMain::ExportingAnimation());
+    m_scope.BeginActivity(true, RunScope::ExportingAnimation());
     setRunCommands(true);
 
     const ExportChoice choice = m_chooser->choice();
 
     ExportResult written;
     {
-        WindowReporter reporter(m_w);
+        WindowReporter reporter(m_ui);
         if (choice.scope == ExportChoice::ExportSelected) {
-            written = ExportSelectedRows(m_w.lvwFileList->grid(), m_w.lvwFileList->selectedRowIndexes(), chosenName,
-                                         choice, m_w.state(), reporter);
+            written = ExportSelectedRows(m_ui.lvwFileList->grid(), m_ui.lvwFileList->selectedRowIndexes(), chosenName,
+                                         choice, m_state, reporter);
         } else {
-            const ExportFileListOf<FoundFiles> files(m_w.state().FoundFiles.get());
-            written = ExportAllFiles(files, chosenName, choice, m_w.drvTarget->currentVolume().driveType, m_w.state(),
+            const ExportFileListOf<FoundFiles> files(m_state.FoundFiles.get());
+            written = ExportAllFiles(files, chosenName, choice, m_ui.drvTarget->currentVolume().driveType, m_state,
                                      reporter);
         }
     }
@@ -137,19 +142,19 @@ void ExportCommand::exportTo(const QString &chosenName)
     }
 
     setRunCommands(false);
-    m_w.EndActivity();
+    m_scope.EndActivity();
     if (problem.isEmpty()) {
-        Dialogs::message(&m_w, QMessageBox::Information, Dialogs::programTitle(),
-                         QStringLiteral("Meta Data Exported Successfully\r\n") + QString::number(m_w.ProgressBar1->value()),
+        Dialogs::message(m_window, QMessageBox::Information, Dialogs::programTitle(),
+                         QStringLiteral("Meta Data Exported Successfully\r\n") + QString::number(m_ui.ProgressBar1->value()),
                          QMessageBox::Ok);
     } else {
-        Dialogs::message(&m_w, iconOf(problem.icon), problem.title, problem.text, QMessageBox::Ok);
+        Dialogs::message(m_window, iconOf(problem.icon), problem.title, problem.text, QMessageBox::Ok);
     }
-    m_w.ProgressBar1->setValue(0);
-    m_w.ShockwaveFlash1->stop();
-    m_w.ShockwaveFlash1->hide();
-    m_w.lvwFileList->show();
-    const bool manyFiles = m_w.state().FoundFiles && m_w.state().FoundFiles->count() > 500;
-    m_w.cmdNavigate(0)->setEnabled(manyFiles);
-    m_w.cmdNavigate(1)->setEnabled(manyFiles);
+    m_ui.ProgressBar1->setValue(0);
+    m_ui.ShockwaveFlash1->stop();
+    m_ui.ShockwaveFlash1->hide();
+    m_ui.lvwFileList->show();
+    const bool manyFiles = m_state.FoundFiles && m_state.FoundFiles->count() > 500;
+    m_ui.cmdNavigate[0]->setEnabled(manyFiles);
+    m_ui.cmdNavigate[1]->setEnabled(manyFiles);
 }

@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPointer>
 
-class FrmMain;
+struct FrmMainUi;
+struct ProgramState;
+class RunScope;
+class QWidget;
 
 // The Export command: the field chooser, the save dialog, the writer of the chosen scope,
 // the optional workbook conversion and the closing message, run like every long run.
@@ -14,7 +17,8 @@ class ExportCommand : public QObject
     Q_OBJECT
 
 public:
-    explicit ExportCommand(FrmMain &window);
+    // window: the parent of the chooser, the save dialog and the closing message.
+    ExportCommand(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, QObject *parent = nullptr);
 
     // The Export button and the File menu's Export Meta Data.
     void run();
@@ -26,6 +30,9 @@ private:
     // The run's commands, and the menu's Stop with them.
     void setRunCommands(bool running);
 
-    FrmMain &m_w;
+    FrmMainUi &m_ui;
+    ProgramState &m_state;
+    RunScope &m_scope;
+    QWidget *m_window;
     QPointer<DlgChoosefields> m_chooser;
 };

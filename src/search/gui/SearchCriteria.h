@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-class FrmMain;
+struct FrmMainUi;
+class QWidget;
 
 // The controls in which the user states what to search: the drive list, the folder list
 // and the path box kept in step, the folder browser, the pattern history, the date field.
@@ -11,15 +12,18 @@ class SearchCriteria : public QObject
     Q_OBJECT
 
 public:
-    explicit SearchCriteria(FrmMain &window);
+    // window: the parent of the criteria's messages and of the folder browser.
+    SearchCriteria(FrmMainUi &ui, QWidget *window, QObject *parent = nullptr);
 
     void drvTarget_Change();
     void cmdSelectPath_Click();
-    void cboDateFields_Click();
     // Scrolls the pattern history to the first entry holding the typed text.
     void cboSearchCriteria_Change(const QString &text);
-    // The row the history list was last scrolled to (-1: none), for tests.
-    int scrolledHistoryRow() const { return m_scrolledRow; }
+
+public Q_SLOTS:
+    // The date pickers follow the date field; the window also calls this when it resets
+    // the date field on activation.
+    void cboDateFields_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +34,7 @@ private:
     bool txtSearchPath_Validate();
     void cboSearchCriteria_Validate();
 
-    FrmMain &m_w;
-    int m_scrolledRow = -1;
+    FrmMainUi &m_ui;
+    QWidget *m_window;
     bool m_validating = false;
 };

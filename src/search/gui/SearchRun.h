@@ -1,11 +1,16 @@
 #pragma once
 
-#include "search/FolderWalk.h"
 #include "core/Yielder.h"
+#include "search/FolderWalk.h"
+#include "search/PageCursor.h"
+#include "search/gui/PageLoader.h"
 
 #include <QObject>
 
-class FrmMain;
+struct FrmMainUi;
+struct ProgramState;
+class RunScope;
+class QWidget;
 
 // Runs a search from the criteria to its first page, and pages through the found files.
 // Only the rows of the page shown exist in the grid.
@@ -14,14 +19,10 @@ class SearchRun : public QObject
     Q_OBJECT
 
 public:
-    explicit SearchRun(FrmMain &window);
+    // window: the parent of the run's messages.
+    SearchRun(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, QObject *parent = nullptr);
 
-    // The paging cursor. Positions are 32-bit throughout, so paging stays correct for any
-    // list the found-file list can hold.
-    int PageSize = 0;       // rows per page, read from the data limit when a search starts
-    int NextPosition = 0;   // one past the last row loaded by Next
-    int PageStart = 0;      // first row of the page shown
-    int PageRows = 0;       // rows of the last page when the list ran out during a Next
+    const PageCursor &cursor() const { return m_cursor; }
 
     void Start();
     void Stop();
@@ -35,23 +36,39 @@ public:
     // The longest time the last run went without handing control to the window (benchmarks).
     qint64 longestYieldGapNs() const { return m_yielder.longestGapNs(); }
 
+Q_SIGNALS:
+    // A search has ended with its first page in the grid; the window rebuilds what it
+    // derives from the rows (the highlight list). Turning a page does not emit it.
+    void searchFinished();
+
 private:
+    // How a search from the Start command differs from the automatic one after a folder
+    // change; everything else the two do alike.
+    struct SearchSteps
+    {
+        bool resetTotalLabel;          // Start: "Total Files" shows no count while it walks
+        bool lockActivityFirst;        // Start: criteria locked before the run commands
+        bool lockDataLimit;            // Start: the data limit is locked while it walks
+        bool resetExportedLabel;       // automatic: no command click reset the export count
+        bool freeMenuCommandsAtWalkEnd;   // automatic: Start Search and Export on when the walk ends
+    };
+    static constexpr SearchSteps startCommand() { return {true, true, true, false, false}; }
+    static constexpr SearchSteps folderChange() { return {false, false, false, true, true}; }
+
+    void search(const SearchSteps &steps);
     void walk();
     // The search's first page and a Next chosen by the user load the same way.
     void nextPage();
-    void pageLoadBegin();
-    void pageLoadEnd();
-    void loadNext();
-    void loadPrevious();
-    // Builds the row of the entry at this position; false when there is no such entry.
-    void addRowAt(int position, bool showPath);
-    void showPageRange();
     void handOver();
-    void readPageSize();
+    int readPageSize();
     WalkCriteria criteria() const;
 
-    FrmMain &m_w;
+    FrmMainUi &m_ui;
+    ProgramState &m_state;
+    RunScope &m_scope;
+    QWidget *m_window;
     WalkProgress m_progress;
     Yielder m_yielder;
-    QString m_lastPathShown;
+    PageCursor m_cursor;
+    PageLoader m_loader;
 };

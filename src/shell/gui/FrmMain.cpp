@@ -29,25 +29,26 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Quillfen"));
-    createControls();
-    createMenus();
+    m_ui.setupUi(this);
 
-    m_searchRun = new SearchRun(*this);
-    m_criteria = new SearchCriteria(*this);
-    m_exportCommand = new ExportCommand(*this);
+    m_searchRun = std::make_unique<SearchRun>(m_ui, m_state, m_scope, this);
+    m_criteria = std::make_unique<SearchCriteria>(m_ui, this);
+    m_exportCommand = std::make_unique<ExportCommand>(m_ui, m_state, m_scope, this);
 
-    connect(Exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
-        connect(m_cmdControl[i], &QPushButton::clicked, this, [this, i] { cmdControl_Click(i); });
-    connect(SSearch, &QAction::triggered, m_searchRun, &SearchRun::SSearch_Click);
-    connect(SStop, &QAction::triggered, m_searchRun, &SearchRun::SStop_Click);
+        connect(m_ui.cmdControl[i], &QPushButton::clicked, this, [this, i] { cmdControl_Click(i); });
+    SearchRun *run = m_searchRun.get();
+    connect(m_ui.SSearch, &QAction::triggered, run, &SearchRun::SSearch_Click);
+    connect(m_ui.SStop, &QAction::triggered, run, &SearchRun::SStop_Click);
     // The menu command runs exactly what the button runs.
-    connect(Export, &QAction::triggered, this, [this] { cmdControl_Click(2); });
-    connect(m_cmdNavigate[0], &QPushButton::clicked, m_searchRun, &SearchRun::Previous);
-    connect(m_cmdNavigate[1], &QPushButton::clicked, m_searchRun, &SearchRun::Next);
-    connect(dirSource, &FolderList::changed, this, [this](const QString &path) {
-        drvTarget->rememberFolder(path);
-        drvTarget->showVolumeOf(path);
+    connect(m_ui.Export, &QAction::triggered, this, [this] { cmdControl_Click(2); });
+    connect(m_ui.cmdNavigate[0], &QPushButton::clicked, run, &SearchRun::Previous);
+    connect(m_ui.cmdNavigate[1], &QPushButton::clicked, run, &SearchRun::Next);
+    connect(run, &SearchRun::searchFinished, this, &FrmMain::FillExtensionList);
+    connect(m_ui.dirSource, &FolderList::changed, this, [this](const QString &path) {
+        m_ui.drvTarget->rememberFolder(path);
+        m_ui.drvTarget->showVolumeOf(path);
         m_searchRun->dirSource_Change();
     });
     // Closing one of the program's own dialog windows gives the focus back to this window,
@@ -68,29 +69,29 @@ void FrmMain::Form_Load()
     resize(Twips::toPixels(10050), Twips::toPixels(4605));
     m_minimumSize = size();
     setMinimumSize(m_minimumSize);
-    cboLimit->setCurrentIndex(0);
-    txtSearchPath->setText(dirSource->path());
-    lblTotalFiles->setText(QStringLiteral(" Total Files : ") + QString::number(lvwFileList->grid().rows()));
-    lblTotalFiles->adjustSize();
+    m_ui.cboLimit->setCurrentIndex(0);
+    m_ui.txtSearchPath->setText(m_ui.dirSource->path());
+    m_ui.lblTotalFiles->setText(QStringLiteral(" Total Files : ") + QString::number(m_ui.lvwFileList->grid().rows()));
+    m_ui.lblTotalFiles->adjustSize();
 
-    SetGridImageList(*lvwFileList, GetSystemImageList(), GridImageListKind::Small);
-    SubclassGrid(*lvwFileList);
+    SetGridImageList(*m_ui.lvwFileList, GetSystemImageList(), GridImageListKind::Small);
+    SubclassGrid(*m_ui.lvwFileList);
 
-    AddColumnHeaders(lvwFileList->grid());
+    AddColumnHeaders(m_ui.lvwFileList->grid());
 
-    cboSearchCriteria->clear();
-    cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName())));
-    cboSearchCriteria->setCurrentIndex(0);
+    m_ui.cboSearchCriteria->clear();
+    m_ui.cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName())));
+    m_ui.cboSearchCriteria->setCurrentIndex(0);
     ArrangeControls();
 }
 
 void FrmMain::Form_Activate()
 {
-    dirSource->setEnabled(true);
-    drvTarget->setDrive(QStringLiteral("/"));
-    cboDateFields->setCurrentIndex(0);
+    m_ui.dirSource->setEnabled(true);
+    m_ui.drvTarget->setDrive(QStringLiteral("/"));
+    m_ui.cboDateFields->setCurrentIndex(0);
     m_criteria->cboDateFields_Click();
-    cboLimit->setCurrentIndex(cboLimit->count() - 2);
+    m_ui.cboLimit->setCurrentIndex(m_ui.cboLimit->count() - 2);
     update();
 }
 
@@ -114,7 +115,7 @@ void FrmMain::ApplyCommandLineIcon()
 
 bool FrmMain::Form_QueryUnload()
 {
-    if (m_state.StopRequested || m_cmdControl[0]->isEnabled())
+    if (m_state.StopRequested || m_ui.cmdControl[0]->isEnabled())
         return true;
     const QMessageBox::StandardButton answer = Dialogs::message(
         this, QMessageBox::Information, Dialogs::programTitle(),
@@ -129,10 +130,10 @@ bool FrmMain::Form_QueryUnload()
 
 void FrmMain::Form_Unload()
 {
-    lvwFileList->grid().clearRows();
+    m_ui.lvwFileList->grid().clearRows();
     QStringList entries;
-    for (int i = 0; i < cboSearchCriteria->count(); ++i)
-        entries.append(cboSearchCriteria->itemText(i));
+    for (int i = 0; i < m_ui.cboSearchCriteria->count(); ++i)
+        entries.append(m_ui.cboSearchCriteria->itemText(i));
     // A history that cannot be written must not keep the program from ending.
     PatternHistory::save(ProgramFolder::dataFile(PatternHistory::fileName()), entries);
 }
@@ -175,7 +176,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void FrmMain::cmdControl_Click(int index)
 {
-    lblExporting->setText(QStringLiteral("Files Exported :  0"));
+    m_ui.lblExporting->setText(QStringLiteral("Files Exported :  0"));
     switch (index) {
     case 0:
         m_searchRun->Start();
@@ -193,6 +194,6 @@ void FrmMain::cmdControl_Click(int index)
 
 void FrmMain::FillExtensionList()
 {
-    cboExt->clear();
-    cboExt->addItems(extensionEntries(lvwFileList->grid()));
+    m_ui.cboExt->clear();
+    m_ui.cboExt->addItems(extensionEntries(m_ui.lvwFileList->grid()));
 }

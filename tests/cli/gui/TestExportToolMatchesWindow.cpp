@@ -98,17 +98,17 @@ private Q_SLOTS:
         auto w = std::make_unique<FrmMain>(QStringList{});
         w->show();
         w->Form_Activate();
-        w->chkRecursive->setChecked(true);   // no automatic search while setting up
-        w->dirSource->setPath(m_tree.path());
-        w->chkRecursive->setChecked(recursive);
-        w->txtSearchPath->setText(m_tree.path());
-        w->cboLimit->setCurrentText(QStringLiteral("5000"));
-        w->cboSearchCriteria->setEditText(patterns);
-        w->cboDateFields->setCurrentIndex(dateField);
-        Q_EMIT w->cboDateFields->activated(dateField);
-        w->dtpFrom->setDate(QDate(2003, 3, 10));
-        w->dtpTo->setDate(QDate(2003, 3, 1));
-        QTest::mouseClick(w->cmdControl(0), Qt::LeftButton);
+        w->ui().chkRecursive->setChecked(true);   // no automatic search while setting up
+        w->ui().dirSource->setPath(m_tree.path());
+        w->ui().chkRecursive->setChecked(recursive);
+        w->ui().txtSearchPath->setText(m_tree.path());
+        w->ui().cboLimit->setCurrentText(QStringLiteral("5000"));
+        w->ui().cboSearchCriteria->setEditText(patterns);
+        w->ui().cboDateFields->setCurrentIndex(dateField);
+        Q_EMIT w->ui().cboDateFields->activated(dateField);
+        w->ui().dtpFrom->setDate(QDate(2003, 3, 10));
+        w->ui().dtpTo->setDate(QDate(2003, 3, 1));
+        QTest::mouseClick(w->ui().cmdControl[0], Qt::LeftButton);
         QVERIFY(w->state().FoundFiles && w->state().FoundFiles->count() >= 3);
 
         QTimer::singleShot(0, w.get(), [columns] {
@@ -121,7 +121,7 @@ private Q_SLOTS:
         });
         const QString chosen = m_out.filePath(QStringLiteral("window.txt"));
         Dialogs::setNextFileName(chosen);
-        w->cmdControl(2)->click();
+        w->ui().cmdControl[2]->click();
         const QByteArray window = bytesOf(TextTargetPath(chosen));
         QVERIFY(window.count("\r\n") >= 4);
 

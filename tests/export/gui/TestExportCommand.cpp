@@ -51,12 +51,12 @@ class TestExportCommand : public QObject
             QFile f(QStringLiteral("%1/f%2.txt").arg(m_tree->path()).arg(i, 4, 10, QLatin1Char('0')));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        m_w->chkRecursive->setChecked(true);
-        m_w->dirSource->setPath(m_tree->path());
-        m_w->chkRecursive->setChecked(false);
-        m_w->cboLimit->setCurrentText(limit);
-        m_w->cboSearchCriteria->setEditText(QStringLiteral("*.txt"));
-        m_w->cmdControl(0)->click();
+        m_w->ui().chkRecursive->setChecked(true);
+        m_w->ui().dirSource->setPath(m_tree->path());
+        m_w->ui().chkRecursive->setChecked(false);
+        m_w->ui().cboLimit->setCurrentText(limit);
+        m_w->ui().cboSearchCriteria->setEditText(QStringLiteral("*.txt"));
+        m_w->ui().cmdControl[0]->click();
     }
     QByteArray contents(const QString &path)
     {
@@ -100,7 +100,7 @@ private Q_SLOTS:
             c.optExport[1]->setChecked(true);
         }, true);
         Dialogs::setNextFileName(target);
-        m_w->cmdControl(2)->click();
+        m_w->ui().cmdControl[2]->click();
         // The text export goes to the text target path of the chosen name.
         QCOMPARE(contents(m_tree->filePath(QStringLiteral("OUT.TXT"))), QByteArray("Name^Size\r\nf0001.txt^0\r\nf0002.txt^0\r\n"));
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
@@ -111,19 +111,19 @@ private Q_SLOTS:
         QCOMPARE(shown[0].defaultSuffix, QStringLiteral("txt"));
         QCOMPARE(shown[1].text, QStringLiteral("Meta Data Exported Successfully\r\n2"));
         QCOMPARE(shown[1].icon, QMessageBox::Information);
-        QCOMPARE(m_w->ProgressBar1->value(), 0);
-        QVERIFY(m_w->lvwFileList->isVisible());
-        QVERIFY(m_w->cmdControl(0)->isEnabled());
-        QVERIFY(!m_w->cmdControl(1)->isEnabled());
+        QCOMPARE(m_w->ui().ProgressBar1->value(), 0);
+        QVERIFY(m_w->ui().lvwFileList->isVisible());
+        QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
+        QVERIFY(!m_w->ui().cmdControl[1]->isEnabled());
 
         // Shown again: the same ticks and options; then Cancel.
         whenChooserShows([](DlgChoosefields &c) {
             QCOMPARE(c.choice().columns, (QList<int>{2, 7}));
             QVERIFY(c.optExport[1]->isChecked());
         }, false);
-        m_w->cmdControl(2)->click();
+        m_w->ui().cmdControl[2]->click();
         QCOMPARE(Dialogs::takeShown().size(), 0);   // no save dialog after Cancel
-        QCOMPARE(m_w->lblExporting->text(), QStringLiteral("Files Exported :  0"));
+        QCOMPARE(m_w->ui().lblExporting->text(), QStringLiteral("Files Exported :  0"));
         QVERIFY(!m_w->exportCommand().chooser());
 
         // After a Cancel the chooser starts afresh.
@@ -132,7 +132,7 @@ private Q_SLOTS:
             QVERIFY(c.optExport[0]->isChecked());
             QVERIFY(c.Option1[0]->isChecked());
         }, false);
-        m_w->Export->trigger();
+        m_w->ui().Export->trigger();
     }
 
     void fromASearchToAWorkbook()
@@ -140,8 +140,8 @@ private Q_SLOTS:
         // The typical request: search, select rows, export the chosen columns of the
         // selected rows to a workbook at the chosen name; the text file is gone after it.
         searchFiles(5);
-        m_w->lvwFileList->setRowSelected(1, true);
-        m_w->lvwFileList->setRowSelected(3, true);
+        m_w->ui().lvwFileList->setRowSelected(1, true);
+        m_w->ui().lvwFileList->setRowSelected(3, true);
         const QString workbook = m_tree->filePath(QStringLiteral("Result.xls"));
         whenChooserShows([](DlgChoosefields &c) {
             for (int i = 2; i < 41; ++i)
@@ -149,7 +149,7 @@ private Q_SLOTS:
             c.Option1[1]->setChecked(true);
         }, true);
         Dialogs::setNextFileName(workbook);
-        m_w->cmdControl(2)->click();
+        m_w->ui().cmdControl[2]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].filters, QStringList{QStringLiteral("Microsoft Excel File (*.xls)")});
@@ -158,17 +158,17 @@ private Q_SLOTS:
         // A genuine Excel 97-2003 workbook: a compound document.
         QVERIFY(contents(workbook).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
         QVERIFY(!QFile::exists(m_tree->filePath(QStringLiteral("RESULT.TXT"))));
-        QVERIFY(m_w->cmdControl(0)->isEnabled());
-        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
+        QVERIFY(m_w->ui().lvwFileList->isVisible());
     }
 
     void emptyGridBeepsAndKeepsTheChooser()
     {
         searchFiles(1);
-        m_w->lvwFileList->grid().clearRows();
+        m_w->ui().lvwFileList->grid().clearRows();
         Dialogs::clear();
         whenChooserShows([](DlgChoosefields &c) { c.Option1[1]->setChecked(true); }, true);
-        m_w->cmdControl(2)->click();
+        m_w->ui().cmdControl[2]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].kind, Dialogs::Kind::Beep);
@@ -184,12 +184,12 @@ private Q_SLOTS:
         searchFiles(1);
         whenChooserShows([](DlgChoosefields &) {}, true);
         Dialogs::setNextFileName(QStringLiteral("   "));
-        m_w->cmdControl(2)->click();
+        m_w->ui().cmdControl[2]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);   // the save dialog, and no message after it
         QCOMPARE(shown[0].kind, Dialogs::Kind::SaveFile);
-        QVERIFY(m_w->cmdControl(2)->isEnabled());
-        QVERIFY(m_w->cmdControl(0)->isEnabled());
+        QVERIFY(m_w->ui().cmdControl[2]->isEnabled());
+        QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
     }
 
     void selectedScopeWithNothingSelectedWritesTheHeader()
@@ -201,8 +201,8 @@ private Q_SLOTS:
                 c.lstchoosefileds->item(i)->setCheckState(Qt::Unchecked);
         }, true);
         Dialogs::setNextFileName(target);
-        m_w->lvwFileList->clearSelection();
-        m_w->cmdControl(2)->click();
+        m_w->ui().lvwFileList->clearSelection();
+        m_w->ui().cmdControl[2]->click();
         QCOMPARE(contents(m_tree->filePath(QStringLiteral("NONE.TXT"))), QByteArray("Title\r\n"));
         QCOMPARE(Dialogs::takeShown().last().text, QStringLiteral("Meta Data Exported Successfully\r\n3"));
     }
@@ -221,9 +221,9 @@ private Q_SLOTS:
         searchFiles(files, QStringLiteral("1000"));
         whenChooserShows([](DlgChoosefields &) {}, true);
         Dialogs::setNextFileName(m_tree->filePath(QStringLiteral("all.txt")));
-        m_w->cmdControl(2)->click();
-        QCOMPARE(m_w->cmdNavigate(0)->isEnabled(), paging);
-        QCOMPARE(m_w->cmdNavigate(1)->isEnabled(), paging);
+        m_w->ui().cmdControl[2]->click();
+        QCOMPARE(m_w->ui().cmdNavigate[0]->isEnabled(), paging);
+        QCOMPARE(m_w->ui().cmdNavigate[1]->isEnabled(), paging);
     }
 };
 

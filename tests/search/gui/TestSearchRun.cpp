@@ -1,3 +1,4 @@
+#include "metadata/ResultColumns.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
@@ -7,7 +8,10 @@
 #include "search/gui/SearchRun.h"
 #include "shell/gui/AnimationPlayer.h"
 #include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
+#include "shell/gui/RunScope.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +21,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,13 +39,13 @@ struct Availability
     QString bits;
     static Availability of(FrmMain &w)
     {
-        const QList<bool> states = {w.cmdControl(0)->isEnabled(), w.cmdControl(1)->isEnabled(),
-                                    w.cmdControl(2)->isEnabled(), w.cmdControl(3)->isEnabled(),
-                                    w.SSearch->isEnabled(), w.SStop->isEnabled(), w.import->isEnabled(),
-                                    w.Export->isEnabled(), w.cmdNavigate(0)->isEnabled(),
-                                    w.cmdNavigate(1)->isEnabled(), w.cboLimit->isEnabled(),
-                                    w.cboSearchCriteria->isEnabled(), w.lvwFileList->isVisible(),
-                                    w.ShockwaveFlash1->isVisible()};
+        const QList<bool> states = {w.ui().cmdControl[0]->isEnabled(), w.ui().cmdControl[1]->isEnabled(),
+                                    w.ui().cmdControl[2]->isEnabled(), w.ui().cmdControl[3]->isEnabled(),
+                                    w.ui().SSearch->isEnabled(), w.ui().SStop->isEnabled(), w.ui().import->isEnabled(),
+                                    w.ui().Export->isEnabled(), w.ui().cmdNavigate[0]->isEnabled(),
+                                    w.ui().cmdNavigate[1]->isEnabled(), w.ui().cboLimit->isEnabled(),
+                                    w.ui().cboSearchCriteria->isEnabled(), w.ui().lvwFileList->isVisible(),
+                                    w.ui().ShockwaveFlash1->isVisible()};
         Availability a;
         for (bool on : states)
             a.bits += on ? QLatin1Char('1') : QLatin1Char('0');
@@ -69,17 +75,17 @@ class TestSearchRun : public QObject
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->show();
         m_w->Form_Activate();
-        m_w->chkRecursive->setChecked(true);   // no automatic search while setting up
-        m_w->dirSource->setPath(m_tree->path());
-        m_w->chkRecursive->setChecked(false);
-        m_w->txtSearchPath->setText(m_tree->path());
-        m_w->cboLimit->setCurrentText(limit);
-        m_w->cboSearchCriteria->setEditText(patterns);
+        m_w->ui().chkRecursive->setChecked(true);   // no automatic search while setting up
+        m_w->ui().dirSource->setPath(m_tree->path());
+        m_w->ui().chkRecursive->setChecked(false);
+        m_w->ui().txtSearchPath->setText(m_tree->path());
+        m_w->ui().cboLimit->setCurrentText(limit);
+        m_w->ui().cboSearchCriteria->setEditText(patterns);
     }
-    QString range() const { return m_w->lblExporting->text(); }
-    int rows() const { return m_w->lvwFileList->grid().rows(); }
-    bool previous() const { return m_w->cmdNavigate(0)->isEnabled(); }
-    bool next() const { return m_w->cmdNavigate(1)->isEnabled(); }
+    QString range() const { return m_w->ui().lblExporting->text(); }
+    int rows() const { return m_w->ui().lvwFileList->grid().rows(); }
+    bool previous() const { return m_w->ui().cmdNavigate[0]->isEnabled(); }
+    bool next() const { return m_w->ui().cmdNavigate[1]->isEnabled(); }
 
 private Q_SLOTS:
     void init()
@@ -99,47 +105,47 @@ private Q_SLOTS:
     {
         makeFiles(120);
         openWindow();
-        QTest::mouseClick(m_w->cmdControl(0), Qt::LeftButton);
+        QTest::mouseClick(m_w->ui().cmdControl[0], Qt::LeftButton);
         SearchRun &run = m_w->searchRun();
         QCOMPARE(m_w->state().FoundFiles->count(), 120);
         QCOMPARE(rows(), 50);
         QCOMPARE(range(), QStringLiteral("1-50"));
-        QCOMPARE(run.NextPosition, 51);
-        QCOMPARE(run.PageRows, 0);
+        QCOMPARE(run.cursor().NextPosition, 51);
+        QCOMPARE(run.cursor().PageRows, 0);
         QVERIFY(!previous());
         QVERIFY(next());
-        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0001"));
-        QCOMPARE(m_w->lblTotalFiles->text(), QStringLiteral("Total Files : 120"));
-        QVERIFY(m_w->lblSearchTime->text().startsWith(QStringLiteral(" Total Search Time : 0:00:")));
+        QCOMPARE(m_w->ui().lvwFileList->grid().rowText(0), QStringLiteral("f0001"));
+        QCOMPARE(m_w->ui().lblTotalFiles->text(), QStringLiteral("Total Files : 120"));
+        QVERIFY(m_w->ui().lblSearchTime->text().startsWith(QStringLiteral(" Total Search Time : 0:00:")));
 
-        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        QTest::mouseClick(m_w->ui().cmdNavigate[1], Qt::LeftButton);
         QCOMPARE(range(), QStringLiteral("51-100"));
-        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
+        QCOMPARE(m_w->ui().lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
         QVERIFY(previous());
 
-        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        QTest::mouseClick(m_w->ui().cmdNavigate[1], Qt::LeftButton);
         QCOMPARE(range(), QStringLiteral("101-120"));
         QCOMPARE(rows(), 20);
-        QCOMPARE(run.PageRows, 20);
+        QCOMPARE(run.cursor().PageRows, 20);
         QVERIFY(!next());
 
-        QTest::mouseClick(m_w->cmdNavigate(0), Qt::LeftButton);
-        QCOMPARE(run.PageStart, 51);
-        QCOMPARE(run.NextPosition, 101);
+        QTest::mouseClick(m_w->ui().cmdNavigate[0], Qt::LeftButton);
+        QCOMPARE(run.cursor().PageStart, 51);
+        QCOMPARE(run.cursor().NextPosition, 101);
         QCOMPARE(range(), QStringLiteral("51-100"));
         QCOMPARE(rows(), 50);
-        QCOMPARE(m_w->lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
+        QCOMPARE(m_w->ui().lvwFileList->grid().rowText(0), QStringLiteral("f0051"));
 
-        QTest::mouseClick(m_w->cmdNavigate(0), Qt::LeftButton);
-        QCOMPARE(run.PageStart, 1);
-        QCOMPARE(run.NextPosition, 51);
+        QTest::mouseClick(m_w->ui().cmdNavigate[0], Qt::LeftButton);
+        QCOMPARE(run.cursor().PageStart, 1);
+        QCOMPARE(run.cursor().NextPosition, 51);
         QCOMPARE(range(), QStringLiteral("1-50"));
         QVERIFY(!previous());
         QVERIFY(next());
 
         // The data limit changed after the search does not change the paging.
-        m_w->cboLimit->setCurrentText(QStringLiteral("100"));
-        QTest::mouseClick(m_w->cmdNavigate(1), Qt::LeftButton);
+        m_w->ui().cboLimit->setCurrentText(QStringLiteral("100"));
+        QTest::mouseClick(m_w->ui().cmdNavigate[1], Qt::LeftButton);
         QCOMPARE(range(), QStringLiteral("51-100"));
     }
 
@@ -158,19 +164,19 @@ private Q_SLOTS:
         QFETCH(bool, nextAfterSecond);
         makeFiles(files);
         openWindow();
-        m_w->cmdControl(0)->click();
-        m_w->cmdNavigate(1)->click();
+        m_w->ui().cmdControl[0]->click();
+        m_w->ui().cmdNavigate[1]->click();
         QCOMPARE(range(), secondRange);
-        QCOMPARE(m_w->searchRun().NextPosition, 101);
+        QCOMPARE(m_w->searchRun().cursor().NextPosition, 101);
         QCOMPARE(next(), nextAfterSecond);
         if (nextAfterSecond) {
-            m_w->cmdNavigate(1)->click();
+            m_w->ui().cmdNavigate[1]->click();
             QCOMPARE(range(), QStringLiteral("101-101"));
             QCOMPARE(rows(), 1);
-            QCOMPARE(m_w->searchRun().PageRows, 1);
+            QCOMPARE(m_w->searchRun().cursor().PageRows, 1);
             QVERIFY(!next());
         } else {
-            m_w->cmdNavigate(0)->click();
+            m_w->ui().cmdNavigate[0]->click();
             QCOMPARE(range(), QStringLiteral("1-50"));
         }
     }
@@ -187,9 +193,9 @@ private Q_SLOTS:
         makeFiles(30);
         openWindow();
         // Stop is clicked at the run's first hand-over to the window.
-        QTimer::singleShot(0, m_w.get(), [this] { m_w->cmdControl(1)->click(); });
+        QTimer::singleShot(0, m_w.get(), [this] { m_w->ui().cmdControl[1]->click(); });
         Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
-        m_w->cmdControl(0)->click();
+        m_w->ui().cmdControl[0]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("Do You Want To See Search Result."));
@@ -204,8 +210,8 @@ private Q_SLOTS:
             QCOMPARE(rows(), 0);
             QVERIFY(!previous());
             QVERIFY(next());
-            QVERIFY(m_w->lvwFileList->isVisible());
-            m_w->cmdNavigate(1)->click();   // no second question
+            QVERIFY(m_w->ui().lvwFileList->isVisible());
+            m_w->ui().cmdNavigate[1]->click();   // no second question
             QCOMPARE(Dialogs::takeShown().size(), 0);
             QCOMPARE(rows(), qMin(found, 50));
         }
@@ -215,13 +221,13 @@ private Q_SLOTS:
     void pagingBeforeAnySearch()
     {
         openWindow();
-        m_w->cmdNavigate(1)->click();
+        m_w->ui().cmdNavigate[1]->click();
         QCOMPARE(rows(), 0);
-        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(m_w->ui().lvwFileList->isVisible());
         QVERIFY(!previous());
         QVERIFY(!next());
         openWindow();
-        m_w->cmdNavigate(0)->click();
+        m_w->ui().cmdNavigate[0]->click();
         QCOMPARE(rows(), 0);
         QVERIFY(!previous());
         QVERIFY(!next());
@@ -230,24 +236,40 @@ private Q_SLOTS:
     void searchFindingNothing()
     {
         openWindow(QStringLiteral("50"), QStringLiteral("*.nothing"));
-        m_w->cmdControl(0)->click();
+        m_w->ui().cmdControl[0]->click();
         QCOMPARE(rows(), 0);
-        QVERIFY(m_w->lvwFileList->isVisible());
+        QVERIFY(m_w->ui().lvwFileList->isVisible());
         QVERIFY(!previous());
         QVERIFY(!next());
-        QCOMPARE(m_w->lblFileName->text(), QStringLiteral("Finished!"));
+        QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
         QCOMPARE(Dialogs::takeShown().size(), 0);
     }
 
+    // The run needs no main window: the designed controls on any window, the run state
+    // and a run scope are all it works with.
     void fileDeletedBeforeItsPage()
     {
         makeFiles(60);
-        openWindow();
-        m_w->cmdControl(0)->click();
+        QMainWindow window;
+        FrmMainUi ui;
+        ui.setupUi(&window);
+        AddColumnHeaders(ui.lvwFileList->grid());
+        ProgramState state;
+        RunScope scope(ui, state);
+        SearchRun run(ui, state, scope, &window);
+        QSignalSpy finished(&run, &SearchRun::searchFinished);
+        ui.txtSearchPath->setText(m_tree->path());
+        ui.cboLimit->setCurrentText(QStringLiteral("50"));
+        ui.cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+
+        run.Start();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(ui.lvwFileList->grid().rows(), 50);
         QVERIFY(QFile::remove(m_tree->filePath(QStringLiteral("f0055.txt"))));
-        m_w->cmdNavigate(1)->click();
-        QCOMPARE(rows(), 9);
-        QCOMPARE(range(), QStringLiteral("51-60"));
+        run.Next();
+        QCOMPARE(ui.lvwFileList->grid().rows(), 9);
+        QCOMPARE(ui.lblExporting->text(), QStringLiteral("51-60"));
+        QCOMPARE(finished.count(), 1);   // a page turned is no new search
     }
 
     void availabilityStateByState()
@@ -257,25 +279,25 @@ private Q_SLOTS:
         QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10011011111101"));   // after start-up
         QString during;
         QTimer::singleShot(0, m_w.get(), [&] { during = Availability::of(*m_w).bits; });
-        m_w->cmdControl(0)->click();
+        m_w->ui().cmdControl[0]->click();
         // During the search (or its first page): Start off, Stop on, everything else locked.
         QVERIFY2(during == QStringLiteral("01000100000001") || during == QStringLiteral("01000000000001"),
                  qPrintable(during));
         QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10111011001110"));   // after a search
         QCOMPARE(m_w->state().StopRequested, false);
-        QCOMPARE(m_w->ShockwaveFlash1->isPlaying(), false);
-        QCOMPARE(m_w->cboExt->count(), 1);
-        QCOMPARE(m_w->cboExt->itemText(0), QStringLiteral("Txt"));
+        QCOMPARE(m_w->ui().ShockwaveFlash1->isPlaying(), false);
+        QCOMPARE(m_w->ui().cboExt->count(), 1);
+        QCOMPARE(m_w->ui().cboExt->itemText(0), QStringLiteral("Txt"));
     }
 
     void menuCommandsRunTheSameSearch()
     {
         makeFiles(3);
         openWindow();
-        m_w->SSearch->trigger();
+        m_w->ui().SSearch->trigger();
         QCOMPARE(rows(), 3);
-        QVERIFY(m_w->SSearch->isEnabled());
-        QVERIFY(!m_w->SStop->isEnabled());
+        QVERIFY(m_w->ui().SSearch->isEnabled());
+        QVERIFY(!m_w->ui().SStop->isEnabled());
     }
 
     void automaticSearch()
@@ -284,23 +306,23 @@ private Q_SLOTS:
         QDir(m_tree->path()).mkdir(QStringLiteral("sub"));
         makeFiles(4, m_tree->filePath(QStringLiteral("sub")));
         openWindow();
-        m_w->dirSource->setPath(m_tree->filePath(QStringLiteral("sub")));
-        QCOMPARE(m_w->txtSearchPath->text(), m_tree->filePath(QStringLiteral("sub")));
+        m_w->ui().dirSource->setPath(m_tree->filePath(QStringLiteral("sub")));
+        QCOMPARE(m_w->ui().txtSearchPath->text(), m_tree->filePath(QStringLiteral("sub")));
         QCOMPARE(rows(), 4);
         QCOMPARE(range(), QStringLiteral("1-4"));
-        QVERIFY(m_w->cmdControl(0)->isEnabled());
+        QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
 
         // With subfolders included only the path box follows.
-        m_w->chkRecursive->setChecked(true);
-        m_w->dirSource->setPath(m_tree->path());
-        QCOMPARE(m_w->txtSearchPath->text(), m_tree->path());
+        m_w->ui().chkRecursive->setChecked(true);
+        m_w->ui().dirSource->setPath(m_tree->path());
+        QCOMPARE(m_w->ui().txtSearchPath->text(), m_tree->path());
         QCOMPARE(rows(), 4);
     }
 
     void typedPathRefused()
     {
         openWindow();
-        QLineEdit *box = m_w->txtSearchPath;
+        QLineEdit *box = m_w->ui().txtSearchPath;
         QFocusEvent in(QEvent::FocusIn);
         QApplication::sendEvent(box, &in);
         box->setText(QStringLiteral("/no/such/folder"));
@@ -313,13 +335,13 @@ private Q_SLOTS:
         QVERIFY2(shown[0].text.contains(QStringLiteral("/no/such/folder")), qPrintable(shown[0].text));
         QCOMPARE(box->text(), m_tree->path());
         QCOMPARE(box->cursorPosition(), box->text().size());
-        QCOMPARE(m_w->dirSource->path(), m_tree->path());
+        QCOMPARE(m_w->ui().dirSource->path(), m_tree->path());
     }
 
     void patternHistory()
     {
         openWindow();
-        QComboBox *box = m_w->cboSearchCriteria;
+        QComboBox *box = m_w->ui().cboSearchCriteria;
         box->clear();
         box->addItems({QStringLiteral("*.xls"), QStringLiteral("*.doc"), QStringLiteral("*.tif")});
         auto typeAndLeave = [box](const QString &text) {
@@ -337,19 +359,34 @@ private Q_SLOTS:
 
         box->setEditText(QStringLiteral("TIF"));
         QCOMPARE(box->currentText(), QStringLiteral("TIF"));   // the text is left as typed
+
+        // Typing scrolls the open history list to the first entry holding the text, in any
+        // case; a text no entry holds leaves the list where it is.
+        for (int i = 0; i < 30; ++i)
+            box->addItem(QStringLiteral("*.e%1").arg(i, 2, 10, QLatin1Char('0')));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        auto topRow = [view] { return view->indexAt(QPoint(2, 2)).row(); };
+        box->setEditText(QStringLiteral("E12"));
+        QCOMPARE(topRow(), 16);
+        box->setEditText(QStringLiteral("nothing like it"));
+        QCOMPARE(topRow(), 16);
+        box->setEditText(QStringLiteral("*.e0"));
+        QCOMPARE(topRow(), 4);
+        box->hidePopup();
     }
 
     void dateFieldEnablesPickers()
     {
         openWindow();
-        m_w->cboDateFields->setCurrentIndex(2);
-        Q_EMIT m_w->cboDateFields->activated(2);
-        QVERIFY(m_w->dtpFrom->isEnabled() && m_w->dtpTo->isEnabled());
-        m_w->dtpFrom->setDate(QDate(2003, 3, 10));
-        m_w->cboDateFields->setCurrentIndex(0);
-        Q_EMIT m_w->cboDateFields->activated(0);
-        QVERIFY(!m_w->dtpFrom->isEnabled() && !m_w->dtpTo->isEnabled());
-        QCOMPARE(m_w->dtpFrom->date(), QDate(2003, 3, 10));
+        m_w->ui().cboDateFields->setCurrentIndex(2);
+        Q_EMIT m_w->ui().cboDateFields->activated(2);
+        QVERIFY(m_w->ui().dtpFrom->isEnabled() && m_w->ui().dtpTo->isEnabled());
+        m_w->ui().dtpFrom->setDate(QDate(2003, 3, 10));
+        m_w->ui().cboDateFields->setCurrentIndex(0);
+        Q_EMIT m_w->ui().cboDateFields->activated(0);
+        QVERIFY(!m_w->ui().dtpFrom->isEnabled() && !m_w->ui().dtpTo->isEnabled());
+        QCOMPARE(m_w->ui().dtpFrom->date(), QDate(2003, 3, 10));
     }
 };
 

@@ -109,8 +109,8 @@ private Q_SLOTS:
                 if (b->property("index").toInt() == index)
                     w = b;
             }
-            QCOMPARE(w, group == QLatin1String("cmdControl") ? static_cast<QWidget *>(window.cmdControl(index))
-                                                              : static_cast<QWidget *>(window.cmdNavigate(index)));
+            QCOMPARE(w, group == QLatin1String("cmdControl") ? static_cast<QWidget *>(window.ui().cmdControl[index])
+                                                              : static_cast<QWidget *>(window.ui().cmdNavigate[index]));
         } else {
             w = window.findChild<QWidget *>(name);
         }
@@ -136,30 +136,30 @@ private Q_SLOTS:
         FrmMain window({});
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillfen"));
         QStringList limits;
-        for (int i = 0; i < window.cboLimit->count(); ++i)
-            limits << window.cboLimit->itemText(i);
+        for (int i = 0; i < window.ui().cboLimit->count(); ++i)
+            limits << window.ui().cboLimit->itemText(i);
         QCOMPARE(limits, (QStringList{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000",
                                       "2000", "3000", "5000", "10000"}));
-        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("50"));   // after the load...
+        QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("50"));   // after the load...
         QStringList dates;
-        for (int i = 0; i < window.cboDateFields->count(); ++i)
-            dates << window.cboDateFields->itemText(i);
+        for (int i = 0; i < window.ui().cboDateFields->count(); ++i)
+            dates << window.ui().cboDateFields->itemText(i);
         QCOMPARE(dates, (QStringList{"None", "Modified", "Created", "Accessed"}));
-        QCOMPARE(window.dtpFrom->date(), QDate(2003, 3, 23));
-        QCOMPARE(window.dtpFrom->displayFormat(), QStringLiteral("MM/dd/yyyy"));
-        QCOMPARE(window.txtSearchPath->text(), window.dirSource->path());
-        QVERIFY(window.cboSearchCriteria->isEditable());
-        QCOMPARE(window.cboExt->count(), 0);
-        QCOMPARE(window.ProgressBar1->value(), 0);
-        QVERIFY(window.ProgressBar1->maximum() > 0);   // not the busy animation
-        QCOMPARE(window.chkRecursive->isChecked(), false);
-        QCOMPARE(window.ShockwaveFlash1->isPlaying(), false);
+        QCOMPARE(window.ui().dtpFrom->date(), QDate(2003, 3, 23));
+        QCOMPARE(window.ui().dtpFrom->displayFormat(), QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(window.ui().txtSearchPath->text(), window.ui().dirSource->path());
+        QVERIFY(window.ui().cboSearchCriteria->isEditable());
+        QCOMPARE(window.ui().cboExt->count(), 0);
+        QCOMPARE(window.ui().ProgressBar1->value(), 0);
+        QVERIFY(window.ui().ProgressBar1->maximum() > 0);   // not the busy animation
+        QCOMPARE(window.ui().chkRecursive->isChecked(), false);
+        QCOMPARE(window.ui().ShockwaveFlash1->isPlaying(), false);
 
         window.show();
         window.Form_Activate();
-        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("5000"));   // ...and once active
-        QCOMPARE(window.cboDateFields->currentText(), QStringLiteral("None"));
-        QCOMPARE(window.drvTarget->currentVolume().rootPath, QStringLiteral("/"));
+        QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("5000"));   // ...and once active
+        QCOMPARE(window.ui().cboDateFields->currentText(), QStringLiteral("None"));
+        QCOMPARE(window.ui().drvTarget->currentVolume().rootPath, QStringLiteral("/"));
     }
 
     void menus()
@@ -201,8 +201,8 @@ private Q_SLOTS:
                 QCOMPARE(items[i]->isVisible(), want.visible);
             }
         }
-        QCOMPARE(window.mnuHelp->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-        const QList<QAction *> readOnly = window.RA->actions();
+        QCOMPARE(window.ui().mnuHelp->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        const QList<QAction *> readOnly = window.ui().RA->actions();
         QCOMPARE(readOnly.size(), 2);
         QCOMPARE(readOnly[0]->text(), QStringLiteral("&Add"));
         QCOMPARE(readOnly[1]->text(), QStringLiteral("&Remove"));
@@ -212,18 +212,18 @@ private Q_SLOTS:
     {
         FrmMain window({});
         window.show();
-        const GridModel &grid = window.lvwFileList->grid();
+        const GridModel &grid = window.ui().lvwFileList->grid();
         QCOMPARE(grid.columns(), 42);
         QCOMPARE(grid.rows(), 0);
-        QCOMPARE(window.lvwFileList->header()->sectionSize(41), 0);
+        QCOMPARE(window.ui().lvwFileList->header()->sectionSize(41), 0);
         QCOMPARE(grid.columnText(42), QString());
-        QVERIFY(window.lvwFileList->header()->sectionSize(0) > 0);
+        QVERIFY(window.ui().lvwFileList->header()->sectionSize(0) > 0);
 
         // The program-wide icon list stays attached: later attempts are refused.
-        QCOMPARE(window.lvwFileList->smallImageList(), GetSystemImageList());
-        QCOMPARE(SetGridImageList(*window.lvwFileList, nullptr, GridImageListKind::Small), nullptr);
-        QCOMPARE(window.lvwFileList->setSmallImageList(nullptr), nullptr);
-        QCOMPARE(window.lvwFileList->smallImageList(), GetSystemImageList());
+        QCOMPARE(window.ui().lvwFileList->smallImageList(), GetSystemImageList());
+        QCOMPARE(SetGridImageList(*window.ui().lvwFileList, nullptr, GridImageListKind::Small), nullptr);
+        QCOMPARE(window.ui().lvwFileList->setSmallImageList(nullptr), nullptr);
+        QCOMPARE(window.ui().lvwFileList->smallImageList(), GetSystemImageList());
     }
 
     void commandLineIcon_data()
@@ -277,9 +277,9 @@ private Q_SLOTS:
         f.close();
         {
             FrmMain window({});
-            QCOMPARE(window.cboSearchCriteria->count(), 3);
-            QCOMPARE(window.cboSearchCriteria->itemText(1), QString());
-            QCOMPARE(window.cboSearchCriteria->currentText(), QStringLiteral("*.doc"));
+            QCOMPARE(window.ui().cboSearchCriteria->count(), 3);
+            QCOMPARE(window.ui().cboSearchCriteria->itemText(1), QString());
+            QCOMPARE(window.ui().cboSearchCriteria->currentText(), QStringLiteral("*.doc"));
             window.show();
             QVERIFY(window.close());
         }
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QFile::remove(historyPath());
         {
             FrmMain window({});
-            QCOMPARE(window.cboSearchCriteria->currentText(), QStringLiteral("*.*"));
+            QCOMPARE(window.ui().cboSearchCriteria->currentText(), QStringLiteral("*.*"));
             QVERIFY(QFile::exists(historyPath()));
-            window.Exit->trigger();   // Exit goes through the same close
+            window.ui().Exit->trigger();   // Exit goes through the same close
             QVERIFY(!window.isVisible());
         }
         QCOMPARE(history(), QByteArray("*.*\r\n"));
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
         // A run is active: Start is disabled and nobody asked it to stop.
         window.state().StopRequested = false;
-        window.cmdControl(0)->setEnabled(false);
+        window.ui().cmdControl[0]->setEnabled(false);
 
         Dialogs::setNextAnswer(QMessageBox::No);
         QVERIFY(!window.close());
@@ -349,29 +349,29 @@ private Q_SLOTS:
         FrmMain window({});
         window.show();
         window.Form_Activate();
-        window.cboLimit->setCurrentText(QStringLiteral("100"));
-        window.cboDateFields->setCurrentIndex(2);
-        window.cboDateFields->setCurrentIndex(2);
-        Q_EMIT window.cboDateFields->activated(2);
-        QVERIFY(window.dtpFrom->isEnabled());
+        window.ui().cboLimit->setCurrentText(QStringLiteral("100"));
+        window.ui().cboDateFields->setCurrentIndex(2);
+        window.ui().cboDateFields->setCurrentIndex(2);
+        Q_EMIT window.ui().cboDateFields->activated(2);
+        QVERIFY(window.ui().dtpFrom->isEnabled());
 
         // A message box is no window of the program's own: nothing is reset.
         QDialog plain(&window);
         plain.show();
         plain.hide();
         QCoreApplication::processEvents();
-        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("100"));
+        QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("100"));
 
         QDialog own(&window);
         own.setProperty("quillfenDialog", true);
         own.show();
         own.accept();
-        QCOMPARE(window.cboLimit->currentText(), QStringLiteral("100"));   // not in the middle of a command...
-        QTRY_COMPARE(window.cboLimit->currentText(), QStringLiteral("5000"));   // ...but right after it
-        QCOMPARE(window.cboDateFields->currentText(), QStringLiteral("None"));
-        QVERIFY(!window.dtpFrom->isEnabled());
-        QVERIFY(!window.dtpTo->isEnabled());
-        QCOMPARE(window.dtpFrom->date(), QDate(2003, 3, 23));   // dates stay as they were
+        QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("100"));   // not in the middle of a command...
+        QTRY_COMPARE(window.ui().cboLimit->currentText(), QStringLiteral("5000"));   // ...but right after it
+        QCOMPARE(window.ui().cboDateFields->currentText(), QStringLiteral("None"));
+        QVERIFY(!window.ui().dtpFrom->isEnabled());
+        QVERIFY(!window.ui().dtpTo->isEnabled());
+        QCOMPARE(window.ui().dtpFrom->date(), QDate(2003, 3, 23));   // dates stay as they were
     }
 };
 

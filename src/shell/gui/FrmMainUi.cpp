@@ -1,6 +1,6 @@
 // Builds the main window's controls and menus with their designed captions, tool tips,
 // places and initial contents.
-#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
 
 #include "platform/gui/DriveList.h"
 #include "platform/gui/FolderList.h"
@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,17 +60,23 @@ QAction *command(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-void FrmMain::createControls()
+void FrmMainUi::setupUi(QMainWindow *window)
+{
+    createControls(window);
+    createMenus(window);
+}
+
+void FrmMainUi::createControls(QMainWindow *window)
 {
     // The design is measured for a compact 8-point dialog font; larger desktop fonts would
     // clip the captions in their designed places.
-    QFont compact = font();
+    QFont compact = window->font();
     compact.setPointSizeF(8);
-    setFont(compact);
+    window->setFont(compact);
 
-    auto *client = new QWidget(this);
+    auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
+    window->setCentralWidget(client);
 
     // Top strip: search path and data limit.
     fraPath = named(new QFrame(client), "fraPath");
@@ -131,12 +138,12 @@ void FrmMain::createControls()
     Twips::place(lblSearchTime, 2355, 2580, 2250, 195);
     lblExporting = label(fraSearchResult, "lblExporting", QStringLiteral("Total Files Exported :  0"));
     Twips::place(lblExporting, 3135, 2595, 2100, 195);
-    m_cmdNavigate[0] = button(fraSearchResult, "cmdNavigate", QStringLiteral("&Previous"));
-    m_cmdNavigate[1] = button(fraSearchResult, "cmdNavigate", QStringLiteral("&Next"));
-    Twips::place(m_cmdNavigate[0], 5310, 2580, 915, 255);
-    Twips::place(m_cmdNavigate[1], 6270, 2580, 915, 255);
+    cmdNavigate[0] = button(fraSearchResult, "cmdNavigate", QStringLiteral("&Previous"));
+    cmdNavigate[1] = button(fraSearchResult, "cmdNavigate", QStringLiteral("&Next"));
+    Twips::place(cmdNavigate[0], 5310, 2580, 915, 255);
+    Twips::place(cmdNavigate[1], 6270, 2580, 915, 255);
     for (int i = 0; i < 2; ++i)
-        m_cmdNavigate[i]->setProperty("index", i);
+        cmdNavigate[i]->setProperty("index", i);
 
     // Bottom strip: the criteria and the commands.
     FraSearch = named(new QGroupBox(QStringLiteral("Search Criteria"), client), "FraSearch");
@@ -145,18 +152,18 @@ void FrmMain::createControls()
     cboSearchCriteria->setEditable(true);
     cboSearchCriteria->setInsertPolicy(QComboBox::NoInsert);
     Twips::place(cboSearchCriteria, 120, 195, 2715, 315);
-    m_cmdControl[0] = button(FraSearch, "cmdControl", QStringLiteral("S&tart "), QStringLiteral("Start Search"));
-    m_cmdControl[1] = button(FraSearch, "cmdControl", QStringLiteral("St&op "), QStringLiteral("Stop Search"));
-    m_cmdControl[2] = button(FraSearch, "cmdControl", QStringLiteral("&Export"), QStringLiteral("Export Meta Data"));
-    m_cmdControl[3] = button(FraSearch, "cmdControl", QStringLiteral("&Import"), QStringLiteral("Import Text File"));
+    cmdControl[0] = button(FraSearch, "cmdControl", QStringLiteral("S&tart "), QStringLiteral("Start Search"));
+    cmdControl[1] = button(FraSearch, "cmdControl", QStringLiteral("St&op "), QStringLiteral("Stop Search"));
+    cmdControl[2] = button(FraSearch, "cmdControl", QStringLiteral("&Export"), QStringLiteral("Export Meta Data"));
+    cmdControl[3] = button(FraSearch, "cmdControl", QStringLiteral("&Import"), QStringLiteral("Import Text File"));
     for (int i = 0; i < 4; ++i)
-        m_cmdControl[i]->setProperty("index", i);
-    m_cmdControl[1]->setEnabled(false);
-    m_cmdControl[2]->setEnabled(false);
-    Twips::place(m_cmdControl[0], 2880, 210, 960, 300);
-    Twips::place(m_cmdControl[1], 3915, 210, 960, 300);
-    Twips::place(m_cmdControl[3], 4965, 210, 960, 300);
-    Twips::place(m_cmdControl[2], 6000, 210, 960, 300);
+        cmdControl[i]->setProperty("index", i);
+    cmdControl[1]->setEnabled(false);
+    cmdControl[2]->setEnabled(false);
+    Twips::place(cmdControl[0], 2880, 210, 960, 300);
+    Twips::place(cmdControl[1], 3915, 210, 960, 300);
+    Twips::place(cmdControl[3], 4965, 210, 960, 300);
+    Twips::place(cmdControl[2], 6000, 210, 960, 300);
     chkSelectall = named(new QCheckBox(QStringLiteral("Select &All"), FraSearch), "chkSelectall");
     chkSelectall->setToolTip(QStringLiteral("To Select All Rows in the ListBox"));
     Twips::place(chkSelectall, 7050, 195, 990, 345);
@@ -193,9 +200,9 @@ void FrmMain::createControls()
     Twips::place(ProgressBar1, 120, 840, 9735, 255);
 }
 
-void FrmMain::createMenus()
+void FrmMainUi::createMenus(QMainWindow *window)
 {
-    QMenuBar *bar = menuBar();
+    QMenuBar *bar = window->menuBar();
 
     File = named(bar->addMenu(QStringLiteral("&File")), "File");
     SSearch = command(File, "SSearch", QStringLiteral("&Start Search"));

@@ -1,0 +1,91 @@
+#include "search/gui/PageLoader.h"
+
+#include "core/ProgramState.h"
+#include "core/Yielder.h"
+#include "metadata/RowBuilder.h"
+#include "platform/FileFacts.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/ResultsGrid.h"
+#include "search/FoundFiles.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMainUi.h"
+#include "shell/gui/RunScope.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+PageLoader::PageLoader(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, Yielder &yielder)
+    : m_ui(ui), m_state(state), m_scope(scope), m_window(window), m_yielder(yielder)
+{
+}
+
+int PageLoader::entries() const
+{
+    return m_state.FoundFiles ? m_state.FoundFiles->count() : 0;
+}
+
+void PageLoader::begin()
+{
+    m_ui.lvwFileList->grid().clearRows();
+    m_ui.lvwFileList->hide();
+    m_scope.BeginActivity(true, RunScope::ReviewingAnimation());
+    m_scope.setRunCommands(true);
+}
+
+void PageLoader::askAfterStoppedSearch()
+{
+    if (!m_state.StopRequested || entries() < 1)
+        return;
+    const QMessageBox::StandardButton answer =
+        Dialogs::message(m_window, QMessageBox::Question, Dialogs::programTitle(),
+                         QStringLiteral("Do You Want To See Search Result."), QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_state.StopRequested = false;
+}
+
+void PageLoader::load(const std::function<std::optional<int>()> &next, bool showPath)
+{
+    while (!m_state.StopRequested) {
+        const std::optional<int> position = next();
+        if (!position)
+            return;
+        addRowAt(*position, showPath);
+        m_yielder.yield();
+    }
+}
+
+void PageLoader::addRowAt(int position, bool showPath)
+{
+    const FoundFiles *found = m_state.FoundFiles.get();
+    if (!found || !found->contains(position))
+        return;
+    const QString path = found->at(position);
+    FileFacts facts;
+    if (!readFileFacts(path, facts))
+        return;
+    AddGeneral(m_ui.lvwFileList->grid(), facts, m_ui.drvTarget->currentVolume().driveType);
+    if (showPath)
+        m_pendingPath = path;
+}
+
+void PageLoader::showPendingPath()
+{
+    if (m_pendingPath.isNull())
+        return;
+    m_ui.lblFileName->setText(m_pendingPath);
+    m_pendingPath = QString();
+}
+
+void PageLoader::end(const QString &range, bool previousEnabled, bool nextEnabled)
+{
+    if (!range.isNull())
+        m_ui.lblExporting->setText(range);
+    m_yielder.flush();
+    m_ui.cmdNavigate[0]->setEnabled(previousEnabled);
+    m_ui.cmdNavigate[1]->setEnabled(nextEnabled);
+    m_ui.lvwFileList->show();
+    m_scope.EndActivity();
+    m_ui.ShockwaveFlash1->stop();
+    m_scope.setRunCommands(false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct FrmMainUi;
+struct ProgramState;
+class RunScope;
+class Yielder;
+class QWidget;
+
+// Loads rows of the found-file list into the grid: a page of a search (Next, Previous, the
+// first page) or any other set of positions (a reviewed link list). It runs as a long run
+// of its own: begin() locks the window, load() builds the rows and yields between them,
+// end() shows the grid and unlocks. Which positions to load is the caller's business.
+class PageLoader
+{
+public:
+    // window: the parent of the question a stopped search asks.
+    PageLoader(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, Yielder &yielder);
+
+    // Entries in the found-file list (none before the first search).
+    int entries() const;
+
+    // Empties and hides the grid, locks the criteria and the run commands, plays the
+    // reviewing animation.
+    void begin();
+    // After a stopped search that found something: asks whether to see its result; Yes
+    // forgets the stop, so the page loads.
+    void askAfterStoppedSearch();
+    // Adds the row of each position next() gives until it gives none or a stop is requested,
+    // yielding after every row. With showPath the file name label follows the rows.
+    void load(const std::function<std::optional<int>()> &next, bool showPath);
+    // Shows the range (a null range leaves the label as it is), brings the labels up to
+    // date, enables Previous and Next as told, shows the grid and unlocks the window.
+    void end(const QString &range, bool previousEnabled, bool nextEnabled);
+
+    // Part of the hand-over to the window: the path of the last row loaded since the last
+    // hand-over goes to the file name label.
+    void showPendingPath();
+
+private:
+    // Builds the row of the entry at this position. A file deleted since the search gives
+    // no row; its position is still used up.
+    void addRowAt(int position, bool showPath);
+
+    FrmMainUi &m_ui;
+    ProgramState &m_state;
+    RunScope &m_scope;
+    QWidget *m_window;
+    Yielder &m_yielder;
+    QString m_pendingPath;
+};
