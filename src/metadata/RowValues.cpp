@@ -27,13 +27,18 @@ QString typeWord(const QString &fileName)
 
 bool isDocumentType(const QString &typeWord)
 {
-    static const QStringList types = {"DOC", "XLS", "PPT", "WPD", "MDB", "VSD", "WKS"};
+    static const QStringList types = {QStringLiteral("DOC"), QStringLiteral("XLS"), QStringLiteral("PPT"),
+                                       QStringLiteral("WPD"), QStringLiteral("MDB"), QStringLiteral("VSD"),
+                                       QStringLiteral("WKS")};
     return types.contains(typeWord);
 }
 
 bool isImageType(const QString &typeWord)
 {
-    static const QStringList types = {"BMP", "GIF", "JPG", "AWD", "PCX", "DCX", "XIF", "WIF", "TIF", "TIFF"};
+    static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPG"),
+                                       QStringLiteral("AWD"), QStringLiteral("PCX"), QStringLiteral("DCX"),
+                                       QStringLiteral("XIF"), QStringLiteral("WIF"), QStringLiteral("TIF"),
+                                       QStringLiteral("TIFF")};
     return types.contains(typeWord);
 }
 
@@ -50,7 +55,8 @@ qint64 kilobytes(qint64 bytes)
 
 QString sizeText(qint64 kilobytes)
 {
-    return (QString::number(kilobytes) + QStringLiteral(" KB")).rightJustified(10, QLatin1Char(' '));
+    const QString text = QString::number(kilobytes) + QStringLiteral(" KB");
+    return text.rightJustified(10, QLatin1Char(' '));
 }
 
 QString attributeLetters(quint32 attributes)
