@@ -1,6 +1,7 @@
 #include "metadata/RowBuilder.h"
 
 #include "metadata/DocumentCells.h"
+#include "metadata/DocumentReader.h"
 #include "metadata/ErrorLog.h"
 #include "metadata/ImageCells.h"
 #include "metadata/ImageInfo.h"
@@ -52,9 +53,9 @@ Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
 
     const QString type = RowValues::typeWord(file.name);
     if (RowValues::isDocumentType(type))
-        AddDocumentInfo(grid, row, file.path);
+        AddDocumentInfo(grid, row, GetDocumentInfo(file.nativePath));
     if (RowValues::isImageType(type)) {
-        const ImageInfoResult image = GetImageInfo(file.path);
+        const ImageInfoResult image = GetImageInfo(file.nativePath);
         if (!image.ok)
             return image.failure;
         AddImageInfo(grid, row, image.info);

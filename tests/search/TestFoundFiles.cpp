@@ -42,7 +42,7 @@ void TestFoundFiles::positionsAndKeys()
         QVERIFY(!found.contains(outside));
         QVERIFY(found.at(outside).isNull());
     }
-    QCOMPARE(found.appendUtf8("/folder/", "name.txt"), int(paths.size()) + 1);
+    QCOMPARE(found.appendBytes("/folder/", "name.txt"), int(paths.size()) + 1);
     QCOMPARE(found.at(found.count()), QStringLiteral("/folder/name.txt"));
 }
 
@@ -123,7 +123,7 @@ void TestFoundFiles::full()
     QCOMPARE(found.append(QStringLiteral("/a")), 1);
     QCOMPARE(found.append(QStringLiteral("/b")), 2);
     QCOMPARE(found.append(QStringLiteral("/c")), 0);
-    QCOMPARE(found.appendUtf8("/", "d"), 0);
+    QCOMPARE(found.appendBytes("/", "d"), 0);
     QCOMPARE(found.count(), 2);
     QCOMPARE(found.at(2), QStringLiteral("/b"));
     QVERIFY(!found.contains(3));
