@@ -44,6 +44,14 @@ void TestFoundFiles::positionsAndKeys()
     }
     QCOMPARE(found.appendBytes("/folder/", "name.txt"), int(paths.size()) + 1);
     QCOMPARE(found.at(found.count()), QStringLiteral("/folder/name.txt"));
+
+    // Bytes that are not UTF-8 come back as they went in; only the text shows U+FFFD.
+    QCOMPARE(found.appendBytes("/caf\xE9/", "\xFF.doc"), int(paths.size()) + 2);
+    QCOMPARE(found.pathBytes(found.count()), QByteArray("/caf\xE9/\xFF.doc"));
+    QCOMPARE(found.at(found.count()), QString::fromUtf8("/caf\xE9/\xFF.doc"));
+    QCOMPARE(found.at(found.count()).count(QChar::ReplacementCharacter), 2);
+    QCOMPARE(found.pathBytes(1), QByteArray("/a/b.doc"));
+    QVERIFY(found.pathBytes(found.count() + 1).isNull());
 }
 
 void TestFoundFiles::keyTexts_data()
