@@ -31,7 +31,7 @@ public:
     FolderListing(const FolderListing &) = delete;
     FolderListing &operator=(const FolderListing &) = delete;
 
-    // Reads every entry of the folder at nativePath (local encoding). False, with no entries,
+    // Reads every entry of the folder at nativePath (its bytes). False, with no entries,
     // when it cannot be opened: missing, not a folder, permission denied, path too long,
     // or a link when followLink is false.
     bool open(const QByteArray &nativePath, bool followLink);
