@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "cli/Interrupt.h"
+#include "core/FileNameBytes.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
 #include "import/LinkFile.h"
@@ -79,6 +80,14 @@ void CliRun::fileNotRead(const QString &path, const QString &reason)
 {
     ++m_notRead;
     say(path + QStringLiteral(": ") + reason);
+}
+
+void CliRun::checkPathText(const QByteArray &nativePath)
+{
+    if (FileNameBytes::isValidUtf8(nativePath))
+        return;
+    ++m_undecodable;
+    say(FileNameBytes::escaped(nativePath) + QStringLiteral(": file name is not valid UTF-8"));
 }
 
 QString CliRun::outputName() const
@@ -179,9 +188,11 @@ void CliRun::writePending(const FoundFiles &found)
     while (m_next <= found.count()) {
         if (stopRequested())
             return;
-        const QString line = ExportLines::foundFileLine(found.at(m_next), m_options.columns, m_driveType, nullptr, this);
+        const QByteArray path = found.pathBytes(m_next);
+        const QString line = ExportLines::foundFileLine(path, m_options.columns, m_driveType, nullptr, this);
         if (!writeLine(line))
             return;
+        checkPathText(path);
         ++m_next;
         ++m_written;
         m_progress.update(m_walked, m_written, elapsedSeconds());
@@ -210,8 +221,10 @@ void CliRun::walkFolder()
         handOver(found);
     });
     m_state.SearchStartTime = QTime::currentTime();
+    // No Error.log records: paths that are not UTF-8 are named on standard error as their
+    // lines are written, those of link files too.
     const Failure failure = TotalFiles(m_options.folder, m_options.patterns, fileCount, found, m_options.criteria,
-                                       m_state, progress, yielder);
+                                       m_state, progress, yielder, UndecodablePathReport());
     handOver(found);
     if (failure.isFailure()) {
         ++m_notRead;
@@ -259,6 +272,10 @@ int CliRun::exec()
     }
     stopRequested();
     m_progress.finish(m_walked, m_written, elapsedSeconds());
+    // Not a failure: the files were read; only their exported paths differ from their names.
+    if (m_undecodable > 0)
+        say(QStringLiteral("%1 file names not valid UTF-8, exported with U+FFFD in place of the invalid bytes")
+                .arg(m_undecodable));
 
     if (!closeOutput())
         return ExitCode::NotWritten;

@@ -35,6 +35,9 @@ public:
     void fileNotRead(const QString &path, const QString &reason) override;
 
 private:
+    // A path whose exported text is not its name (it is not UTF-8): one line on standard
+    // error, naming its bytes.
+    void checkPathText(const QByteArray &nativePath);
     bool checkFolder();
     bool openOutput();
     // Writes a line to the output (and to the workbook's copy); false, with the reason said
@@ -73,5 +76,6 @@ private:
     qint64 m_walked = 0;        // files found so far
     qint64 m_written = 0;
     qint64 m_notRead = 0;
+    qint64 m_undecodable = 0;   // written paths that are not UTF-8
     bool m_interrupted = false;
 };

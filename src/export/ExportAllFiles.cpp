@@ -40,7 +40,7 @@ ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenNa
         }
         reporter.yield();
         QString shownPath;
-        const QString line = ExportLines::foundFileLine(files.at(k), choice.columns, selectedDriveType, &shownPath);
+        const QString line = ExportLines::foundFileLine(files.pathBytes(k), choice.columns, selectedDriveType, &shownPath);
         reporter.setFileNameLabel(shownPath);
         stored = writer.writeLine(line);
         reporter.setProgressValue(k);

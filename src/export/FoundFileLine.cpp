@@ -1,5 +1,6 @@
 #include "export/FoundFileLine.h"
 
+#include "core/FileNameBytes.h"
 #include "export/ExportLines.h"
 #include "metadata/DocumentInfo.h"
 #include "metadata/DocumentReader.h"
@@ -24,10 +25,10 @@ QString systemError(int error)
 
 // Why the facts of path could not be read. Only asked when someone listens, so the window
 // never pays for the second lookup.
-QString whyNoFacts(const QString &path)
+QString whyNoFacts(const QByteArray &nativePath)
 {
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(nativePath.constData(), &status) != 0)
         return systemError(errno);
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("is a folder");
@@ -38,15 +39,16 @@ QString whyNoFacts(const QString &path)
 
 namespace ExportLines {
 
-QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
+QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, int selectedDriveType,
                       QString *shownPath, ExportProblems *problems)
 {
+    const QString path = FileNameBytes::decoded(nativePath);
     FileFacts facts;
-    if (!readFileFacts(path, facts)) {
+    if (!readFileFacts(nativePath, facts)) {
         if (shownPath)
             *shownPath = path;
         if (problems)
-            problems->fileNotRead(path, whyNoFacts(path));
+            problems->fileNotRead(path, whyNoFacts(nativePath));
         return FileValues(path, nullptr, selectedDriveType, nullptr, nullptr).line(columns);
     }
     if (shownPath)
@@ -56,15 +58,15 @@ QString foundFileLine(const QString &path, const QList<int> &columns, int select
     DocumentInfo document;
     const bool isDocument = RowValues::isDocumentType(type);
     if (isDocument) {
-        document = GetDocumentInfo(facts.path);
+        document = GetDocumentInfo(facts.nativePath);
         // The document reader gives empty fields for a file it cannot open, the same as for
         // a file without properties; only a listener needs to tell the two apart.
-        if (problems && ::access(QFile::encodeName(facts.path).constData(), R_OK) != 0)
+        if (problems && ::access(facts.nativePath.constData(), R_OK) != 0)
             problems->fileNotRead(facts.path, QStringLiteral("Cannot open the file: ") + systemError(errno));
     }
     ImageInfoResult image;
     if (RowValues::isImageType(type)) {
-        image = GetImageInfo(facts.path);
+        image = GetImageInfo(facts.nativePath);
         if (!image.ok && problems)
             problems->fileNotRead(facts.path, image.failure.description);
     }
@@ -73,6 +75,12 @@ QString foundFileLine(const QString &path, const QList<int> &columns, int select
     return FileValues(path, &facts, selectedDriveType, isDocument ? &document : nullptr,
                       image.ok ? &image.info : nullptr)
         .line(columns);
+}
+
+QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
+                      QString *shownPath, ExportProblems *problems)
+{
+    return foundFileLine(QFile::encodeName(path), columns, selectedDriveType, shownPath, problems);
 }
 
 } // namespace ExportLines

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,10 @@ namespace ExportLines {
 // (the readers run for every such file, chosen columns or not, as the row builder runs
 // them). A file that can no longer be read still gets its line, with what its path tells.
 // shownPath, when given, receives the path the window shows while the line is built.
+// The file is opened by nativePath; the line holds its decoded text (core/FileNameBytes.h).
+QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, int selectedDriveType,
+                      QString *shownPath = nullptr, ExportProblems *problems = nullptr);
+// The same for a path given as text (UTF-8).
 QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
                       QString *shownPath = nullptr, ExportProblems *problems = nullptr);
 

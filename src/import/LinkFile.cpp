@@ -29,7 +29,7 @@ Failure IMportFile(const QString &path, FoundFiles &links)
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.exists() ? 75 : 53, file.errorString());
     // Read whole, as the platform's text stream would. The lines are kept as the file's
-    // bytes (UTF-8 on this platform), which is also how the list stores them.
+    // bytes, which is how the list stores paths: a name that is not UTF-8 still opens.
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failure(75, file.errorString());
@@ -41,7 +41,7 @@ Failure IMportFile(const QString &path, FoundFiles &links)
         start += 2;
         const qsizetype end = text.indexOf("\r\n", start);
         const QByteArrayView link = trimmedBlanks(text.sliced(start, (end < 0 ? text.size() : end) - start));
-        if (!link.isEmpty() && links.appendUtf8(QByteArrayView(), link) == 0)
+        if (!link.isEmpty() && links.appendBytes(QByteArrayView(), link) == 0)
             return failure(6, QStringLiteral("Overflow"));
         start = end;
     }

@@ -1,5 +1,6 @@
 #include "metadata/DocumentReader.h"
 
+#include "core/UniqueFd.h"
 #include "metadata/CompoundFile.h"
 #include "metadata/DocumentProperties.h"
 #include "metadata/PropertySet.h"
@@ -122,29 +123,6 @@ DocumentInfo readContainer(GsfInput *input)
     return DocumentProperties::fromSections(summary, documentSummary, readCreator(ole.get()));
 }
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
 bool startsWithSignature(int fd)
 {
     unsigned char head[sizeof kCompoundSignature];
@@ -157,13 +135,14 @@ bool startsWithSignature(int fd)
 
 } // namespace
 
-DocumentInfo GetDocumentInfo(const QString &path)
+DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
 {
-    const QByteArray name = QFile::encodeName(path);
+    if (nativePath.isEmpty() || nativePath.contains('\0'))
+        return DocumentInfo();
     // O_NONBLOCK: opening a FIFO (or a device) must not wait for a writer; only regular
     // files go on from here.
-    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
+    UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd)
         return DocumentInfo();
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -179,9 +158,14 @@ DocumentInfo GetDocumentInfo(const QString &path)
         return DocumentInfo();
     fd.release(); // the stream owns the descriptor now
     // The stdio input reads only the sectors asked for; the file stays ours to close.
-    DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(name.constData(), file, TRUE));
+    DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(nativePath.constData(), file, TRUE));
     ::fclose(file);
     return info;
+}
+
+DocumentInfo GetDocumentInfo(const QString &path)
+{
+    return GetDocumentInfo(QFile::encodeName(path));
 }
 
 DocumentInfo documentInfoFromCompoundFile(QByteArrayView bytes)

@@ -1,12 +1,13 @@
 #include "metadata/ImageInfo.h"
 
+#include "core/FileNameBytes.h"
+#include "core/UniqueFd.h"
 #include "metadata/ImageCodes.h"
 #include "metadata/images/ImageFacts.h"
 #include "metadata/images/ImageFormat.h"
 #include "metadata/images/ImageSource.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -102,32 +103,31 @@ ImageInfoResult readImage(ImageSource &source, const QString &fileName)
 
 } // namespace
 
-ImageInfoResult GetImageInfo(const QString &path)
+ImageInfoResult GetImageInfo(const QByteArray &nativePath)
 {
-    if (path.isEmpty() || path.contains(QChar(0)))
+    if (nativePath.isEmpty() || nativePath.contains('\0'))
         return failure(ImageErrors::CannotOpen, QStringLiteral("Cannot open the file: no such file"));
-    const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    const UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) {
         return failure(ImageErrors::CannotOpen,
                        QStringLiteral("Cannot open the file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0) {
         return failure(ImageErrors::CannotOpen,
-                       QStringLiteral("Cannot open the file: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+                       QStringLiteral("Cannot open the file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(st.st_mode))
         return failure(ImageErrors::NotRegularFile, QStringLiteral("Not a regular file"));
-    }
-    FdImageSource source(fd, qint64(st.st_size));
-    const ImageInfoResult result = readImage(source, QFileInfo(path).fileName());
-    ::close(fd);
-    return result;
+    FdImageSource source(fd.get(), qint64(st.st_size));
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    return readImage(source, FileNameBytes::decoded(QByteArrayView(nativePath).sliced(slash + 1)));
+}
+
+ImageInfoResult GetImageInfo(const QString &path)
+{
+    return GetImageInfo(QFile::encodeName(path));
 }
 
 ImageInfoResult GetImageInfoFromMemory(const void *data, std::size_t size, const QString &fileName)

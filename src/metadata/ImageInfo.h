@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -46,7 +47,10 @@ enum : qint32 {
 } // namespace ImageErrors
 
 // Reads the image facts of the file at path from its headers only; no pixel is decoded.
-// Only regular files are read, so a FIFO or device never blocks the caller.
+// Only regular files are read, so a FIFO or device never blocks the caller. The file is
+// opened by nativePath, its name's bytes as the file system gives them.
+ImageInfoResult GetImageInfo(const QByteArray &nativePath);
+// The same for a path given as text (UTF-8).
 ImageInfoResult GetImageInfo(const QString &path);
 
 // The same for bytes in memory; fileName stands in for the file's name where the content

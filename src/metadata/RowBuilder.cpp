@@ -2,6 +2,7 @@
 
 #include "metadata/ColumnTable.h"
 #include "metadata/DocumentCells.h"
+#include "metadata/DocumentReader.h"
 #include "metadata/ErrorLog.h"
 #include "metadata/ImageInfo.h"
 #include "metadata/ResultColumns.h"
@@ -42,9 +43,9 @@ Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
 
     const QString type = RowValues::typeWord(file.name);
     if (RowValues::isDocumentType(type))
-        AddDocumentInfo(grid, row, file.path);
+        AddDocumentInfo(grid, row, GetDocumentInfo(file.nativePath));
     if (RowValues::isImageType(type)) {
-        const ImageInfoResult image = GetImageInfo(file.path);
+        const ImageInfoResult image = GetImageInfo(file.nativePath);
         if (!image.ok)
             return image.failure;
         const ColumnTable::Source withImage(file.path, &file, selectedDriveType, &image.info);

@@ -1,43 +1,66 @@
 #include "platform/FileFacts.h"
 
+#include "core/FileNameBytes.h"
 #include "platform/FileTypes.h"
 #include "platform/StatAttributes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // The last component of a path, ignoring trailing slashes ("/a/.b/" gives ".b").
-QStringView lastComponent(QStringView path)
+QByteArrayView lastComponent(QByteArrayView path)
 {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+    while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+bool statPath(const QByteArray &nativePath, int flags, unsigned int mask, struct statx &status)
+{
+    // A NUL inside would cut the path short and name another file.
+    if (nativePath.isEmpty() || nativePath.contains('\0'))
+        return false;
+    return ::statx(AT_FDCWD, nativePath.constData(), flags, mask, &status) == 0;
 }
 
 bool statPath(const QString &path, int flags, unsigned int mask, struct statx &status)
 {
-    if (path.isEmpty())
-        return false;
-    const QByteArray native = QFile::encodeName(path);
-    return ::statx(AT_FDCWD, native.constData(), flags, mask, &status) == 0;
+    return statPath(QFile::encodeName(path), flags, mask, status);
+}
+
+// nativePath made absolute (against the working folder) and cleaned as QDir::cleanPath
+// cleans text: "." and ".." resolved by name, doubled and trailing slashes dropped. The
+// bytes go through Latin-1, which maps every byte to one character and back unchanged, so
+// that the cleaning, which only looks at '/' and '.', cannot alter a name that is not UTF-8.
+QByteArray absoluteCleanPath(const QByteArray &nativePath)
+{
+    QByteArray full = nativePath;
+    if (!full.startsWith('/')) {
+        char *folder = ::getcwd(nullptr, 0);
+        if (!folder)
+            return QByteArray();
+        full = QByteArray(folder) + '/' + full;
+        ::free(folder);
+    }
+    return QDir::cleanPath(QString::fromLatin1(full)).toLatin1();
 }
 
 } // namespace
 
-bool readFileFacts(const QString &path, FileFacts &facts)
+bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
 {
     facts = FileFacts();
-    if (path.isEmpty())
+    if (nativePath.isEmpty())
         return false;
-    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QByteArray full = absoluteCleanPath(nativePath);
     struct statx status;
     // Following the link: a link to a file stands for the file, a dangling one fails.
     if (!statPath(full, 0, STATX_BASIC_STATS | STATX_BTIME, status))
@@ -45,10 +68,12 @@ bool readFileFacts(const QString &path, FileFacts &facts)
     if (S_ISDIR(status.stx_mode))
         return false;
 
-    const qsizetype slash = full.lastIndexOf(QLatin1Char('/'));
-    facts.name = full.mid(slash + 1);
-    facts.path = full;
-    facts.parentFolder = slash > 0 ? full.left(slash) : QStringLiteral("/");
+    const qsizetype slash = full.lastIndexOf('/');
+    facts.name = FileNameBytes::decoded(QByteArrayView(full).sliced(slash + 1));
+    facts.path = FileNameBytes::decoded(full);
+    facts.parentFolder = slash > 0 ? FileNameBytes::decoded(QByteArrayView(full).first(slash))
+                                   : QStringLiteral("/");
+    facts.nativePath = full;
     facts.size = qint64(status.stx_size);
     facts.created = StatAttributes::createdTime(status);
     facts.modified = StatAttributes::localTime(status.stx_mtime);
@@ -58,12 +83,22 @@ bool readFileFacts(const QString &path, FileFacts &facts)
     return true;
 }
 
-quint32 fileAttributes(const QString &path)
+bool readFileFacts(const QString &path, FileFacts &facts)
+{
+    return readFileFacts(QFile::encodeName(path), facts);
+}
+
+quint32 fileAttributes(const QByteArray &nativePath)
 {
     struct statx status;
-    if (!statPath(path, AT_SYMLINK_NOFOLLOW, StatAttributes::attributeMask, status))
+    if (!statPath(nativePath, AT_SYMLINK_NOFOLLOW, StatAttributes::attributeMask, status))
         return FileAttribute::LookupFailed;
-    return StatAttributes::fromStatx(status, lastComponent(path));
+    return StatAttributes::fromStatx(status, FileNameBytes::decoded(lastComponent(nativePath)));
+}
+
+quint32 fileAttributes(const QString &path)
+{
+    return fileAttributes(QFile::encodeName(path));
 }
 
 bool setReadOnly(const QString &path, bool readOnly)

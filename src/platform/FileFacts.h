@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -20,11 +21,15 @@ enum : quint32 {
 }
 
 // What the program knows about one file. Paths never end in a slash except "/" itself.
+// The texts are decoded from nativePath (core/FileNameBytes.h): show and export them, but
+// open the file by nativePath, since a name that is not UTF-8 decodes to text that names
+// no file.
 struct FileFacts
 {
     QString name;              // last component of the path, with extension
     QString path;              // absolute path
     QString parentFolder;      // the folder holding it
+    QByteArray nativePath;     // path as the file system's bytes
     qint64 size = 0;           // bytes
     QDateTime created, modified, accessed;   // local time
     quint32 attributes = 0;    // FileAttribute bits
@@ -34,10 +39,13 @@ struct FileFacts
 // The facts of the file at path (made absolute when relative). Fails for a missing path, a
 // folder and a dangling link; a link to a file gives the facts of its target under the
 // link's own name and path. On failure facts is reset.
+bool readFileFacts(const QByteArray &nativePath, FileFacts &facts);
+// The same for a path given as text (UTF-8).
 bool readFileFacts(const QString &path, FileFacts &facts);
 
 // Attribute bits of the entry at path itself (a link is never followed, so a link to a
 // folder is not a folder); FileAttribute::LookupFailed when the entry cannot be read.
+quint32 fileAttributes(const QByteArray &nativePath);
 quint32 fileAttributes(const QString &path);
 
 // Read-only on removes every write permission; off gives the owner write permission back.

@@ -1,11 +1,12 @@
 #include "search/FolderListing.h"
 
+#include "core/FileNameBytes.h"
+#include "core/UniqueFd.h"
 #include "platform/DirectoryEnumeration.h"
-
-#include <algorithm>
-
 #include "platform/FileFacts.h"
 #include "platform/StatAttributes.h"
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,14 +14,13 @@
 
 namespace {
 
-// Decodes a name and tells whether it is valid UTF-8: the decoder puts U+FFFD in place of
-// every broken sequence, and a real U+FFFD in the name survives the way back.
-bool decodeName(const char *bytes, qsizetype length, QString &name)
+// Decodes a name and tells whether it is valid UTF-8. Only a name holding U+FFFD after
+// decoding needs the full check: the decoder puts one in place of every broken sequence,
+// but a name may hold a real one too.
+bool decodeName(QByteArrayView bytes, QString &name)
 {
-    name = QString::fromUtf8(bytes, length);
-    if (!name.contains(QChar::ReplacementCharacter))
-        return true;
-    return name.toUtf8() == QByteArrayView(bytes, length);
+    name = FileNameBytes::decoded(bytes);
+    return !name.contains(QChar::ReplacementCharacter) || FileNameBytes::isValidUtf8(bytes);
 }
 
 } // namespace
@@ -38,19 +38,17 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
     if (nativePath.isEmpty())
         return false;
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const int fd = ::open(nativePath.constData(), flags);
-    if (fd < 0)
+    UniqueFd fd(::open(nativePath.constData(), flags));
+    if (!fd)
         return false;
-    m_dir = ::fdopendir(fd);
-    if (!m_dir) {
-        ::close(fd);
+    m_dir = ::fdopendir(fd.get());
+    if (!m_dir)
         return false;
-    }
+    fd.release(); // the folder stream owns it now
     while (const dirent *item = ::readdir(m_dir)) {
         Entry entry;
         entry.nativeLength = qsizetype(::strlen(item->d_name));
-        if (!decodeName(item->d_name, entry.nativeLength, entry.name))
-            continue;
+        entry.utf8 = decodeName(QByteArrayView(item->d_name, entry.nativeLength), entry.name);
         entry.nativeOffset = m_nativeNames.size();
         entry.type = item->d_type;
         m_nativeNames.append(item->d_name, entry.nativeLength + 1);
@@ -58,8 +56,12 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
     }
     // Most Linux file systems list a folder in hash order, which would scatter a folder's
     // files across the results from one run to the next. List them by name, letter case
-    // ignored, as Windows users see them.
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+    // ignored, as Windows users see them. Names that differ only in bytes that are not
+    // UTF-8 read the same; their bytes keep their order fixed too.
+    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry &a, const Entry &b) {
+        if (a.name == b.name)
+            return QByteArrayView(nativeNameData(a), a.nativeLength)
+                < QByteArrayView(nativeNameData(b), b.nativeLength);
         return DirectoryEnumeration::listedBefore(a.name, b.name);
     });
     return true;

@@ -21,8 +21,8 @@ struct FileFacts;
 // entries of file systems that do not report the kind are looked up. Links are never
 // followed, except by the folder test and the dates, which look at what a link leads to.
 //
-// Names that are not valid UTF-8 are left out: no path made from them could be opened
-// again by the rest of the program, which writes paths as UTF-8.
+// Every entry is kept, whatever bytes its name holds: name() is the text the rules match
+// (bytes that are not UTF-8 decoded as U+FFFD), nativeName() the bytes that open it.
 class FolderListing
 {
 public:
@@ -31,7 +31,7 @@ public:
     FolderListing(const FolderListing &) = delete;
     FolderListing &operator=(const FolderListing &) = delete;
 
-    // Reads every entry of the folder at nativePath (local encoding). False, with no entries,
+    // Reads every entry of the folder at nativePath (its bytes). False, with no entries,
     // when it cannot be opened: missing, not a folder, permission denied, path too long,
     // or a link when followLink is false.
     bool open(const QByteArray &nativePath, bool followLink);
@@ -41,6 +41,8 @@ public:
     qsizetype count() const { return qsizetype(m_entries.size()); }
     const QString &name(qsizetype i) const { return m_entries[size_t(i)].name; }
     QByteArrayView nativeName(qsizetype i) const;
+    // name() is exactly the entry's name: its bytes are valid UTF-8.
+    bool nameIsUtf8(qsizetype i) const { return m_entries[size_t(i)].utf8; }
 
     // The subfolder pass's test: the entry itself is a folder (a link is not). A lookup
     // that fails counts as a folder, as a failed attribute read has every bit set; walking
@@ -67,6 +69,7 @@ private:
         qsizetype nativeOffset = 0;   // into m_nativeNames, NUL-terminated there
         qsizetype nativeLength = 0;
         unsigned char type = DT_UNKNOWN;
+        bool utf8 = true;
         quint32 attributes = 0;       // 0 until asked for (a known value never is 0)
     };
 

@@ -1,11 +1,12 @@
 #include "search/FolderWalk.h"
 
+#include "core/FileNameBytes.h"
+#include "core/Yielder.h"
+#include "metadata/ErrorLog.h"
 #include "platform/Wildcard.h"
 #include "search/FolderListing.h"
 #include "search/WalkRules.h"
-#include "core/Yielder.h"
 
-#include <QFile>
 #include <QTime>
 
 #include <vector>
@@ -21,11 +22,12 @@ class Walker
 public:
     Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
            const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
-           Yielder &yielder);
+           Yielder &yielder, const UndecodablePathReport &report);
 
-    // Walks the folder at path (display form) and nativePath (the same in the local
-    // encoding, used to open it). Only the folder the user chose may be a link.
-    void walk(const QString &path, const QByteArray &nativePath, bool followLink);
+    // Walks the folder at path (display form) and nativePath (its bytes, which open it and
+    // go into the list); pathIsUtf8 when path is exactly those bytes decoded. Only the
+    // folder the user chose may be a link.
+    void walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink);
 
     const Failure &failure() const { return m_failure; }
 
@@ -34,16 +36,25 @@ private:
     {
         QString name;
         QByteArray nativeName;
+        bool nameIsUtf8 = true;
+    };
+
+    // The folder being scanned, with a trailing slash.
+    struct Folder
+    {
+        QString path;
+        QByteArray nativePath;
+        bool isUtf8 = true;
     };
 
     bool stopRequested() const { return m_state.StopRequested; }
     // Both passes over one folder: files found go to the list, the folders to walk next
     // to subfolders. False when the walk must end (stop or failure).
-    bool scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+    bool scanFolder(const Folder &folder, const QByteArray &openPath, bool followLink,
                     std::vector<Subfolder> &subfolders);
     // A file passed every test of the pattern pass: record it if it passes the date filter,
     // then bring count and time up to date. False when the walk must end.
-    bool countFile(FolderListing &listing, qsizetype entry, const QString &folder);
+    bool countFile(FolderListing &listing, qsizetype entry, const Folder &folder);
     qint64 elapsedSeconds() const;
 
     std::vector<WildcardPattern> m_patterns;
@@ -53,6 +64,7 @@ private:
     ProgramState &m_state;
     WalkProgress &m_progress;
     Yielder &m_yielder;
+    const UndecodablePathReport &m_report;
     Failure m_failure;
     // The elapsed time is the time of day minus the start time once, when the walk begins;
     // from there on it follows the monotonic clock, which is cheap to read after every file
@@ -63,13 +75,14 @@ private:
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
                const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
-               Yielder &yielder)
+               Yielder &yielder, const UndecodablePathReport &report)
     : m_fileCount(fileCount)
     , m_found(found)
     , m_criteria(criteria)
     , m_state(state)
     , m_progress(progress)
     , m_yielder(yielder)
+    , m_report(report)
 {
     m_patterns.reserve(size_t(patterns.size()));
     for (const QString &pattern : patterns)
@@ -89,26 +102,27 @@ qint64 Walker::elapsedSeconds() const
     return m_secondsAtBegin + (Yielder::coarseNowNs() - m_clockAtBeginNs) / NanosecondsPerSecond;
 }
 
-void Walker::walk(const QString &path, const QByteArray &nativePath, bool followLink)
+void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink)
 {
     m_yielder.yield();
 
-    QString folder = path;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    QByteArray nativeFolder = nativePath;
-    if (!nativeFolder.endsWith('/'))
-        nativeFolder += '/';
+    Folder folder{path, nativePath, pathIsUtf8};
+    if (!folder.path.endsWith(QLatin1Char('/')))
+        folder.path += QLatin1Char('/');
+    if (!folder.nativePath.endsWith('/'))
+        folder.nativePath += '/';
 
     std::vector<Subfolder> subfolders;
-    if (!scanFolder(folder, nativePath.isEmpty() ? nativeFolder : nativePath, followLink, subfolders))
+    // Opened without the trailing slash, which would make O_NOFOLLOW follow a link.
+    if (!scanFolder(folder, nativePath.isEmpty() ? folder.nativePath : nativePath, followLink, subfolders))
         return;
     if (!m_criteria.includeSubfolders)
         return;
     for (const Subfolder &subfolder : subfolders) {
-        m_progress.currentFolder = WalkRules::properCase(folder + subfolder.name);
+        m_progress.currentFolder = WalkRules::properCase(folder.path + subfolder.name);
         m_progress.folderChanged = true;
-        walk(folder + subfolder.name, nativeFolder + subfolder.nativeName, false);
+        walk(folder.path + subfolder.name, folder.nativePath + subfolder.nativeName,
+             folder.isUtf8 && subfolder.nameIsUtf8, false);
         if (m_failure.isFailure())
             return;
         if (stopRequested())
@@ -116,7 +130,7 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool follow
     }
 }
 
-bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, bool followLink,
+bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool followLink,
                         std::vector<Subfolder> &subfolders)
 {
     // The names come from the listing cut at their first NUL already (the file system
@@ -124,7 +138,7 @@ bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, boo
     // lives only as long as this scan: a level of a deep walk keeps just its subfolders'
     // names, and one open folder at a time, like the enumerations it stands for.
     FolderListing listing;
-    const bool opened = listing.open(nativePath, followLink);
+    const bool opened = listing.open(openPath, followLink);
 
     // Subfolder pass.
     std::vector<qsizetype> folders;
@@ -168,11 +182,11 @@ bool Walker::scanFolder(const QString &folder, const QByteArray &nativePath, boo
         return true;
     subfolders.reserve(folders.size());
     for (const qsizetype i : folders)
-        subfolders.push_back({listing.name(i), listing.nativeName(i).toByteArray()});
+        subfolders.push_back({listing.name(i), listing.nativeName(i).toByteArray(), listing.nameIsUtf8(i)});
     return true;
 }
 
-bool Walker::countFile(FolderListing &listing, qsizetype entry, const QString &folder)
+bool Walker::countFile(FolderListing &listing, qsizetype entry, const Folder &folder)
 {
     bool record = true;
     if (m_criteria.dateField > 0) {
@@ -182,11 +196,16 @@ bool Walker::countFile(FolderListing &listing, qsizetype entry, const QString &f
         // during a long search must not end the search.
         record = listing.readDates(entry, facts) && MatchesDateFilter(facts, m_criteria);
     }
-    if (record && !AddFoundFile(m_found, m_fileCount, listing.name(entry), folder)) {
+    if (record && !AddFoundFile(m_found, m_fileCount, listing.nativeName(entry), folder.nativePath)) {
         m_failure.number = 6;
         m_failure.description = QStringLiteral("Overflow");
         m_failure.source = QStringLiteral("TotalFiles");
         return false;
+    }
+    if (record && !(folder.isUtf8 && listing.nameIsUtf8(entry))) {
+        ++m_progress.undecodablePaths;
+        if (m_report)
+            m_report(m_found.pathBytes(m_fileCount));
     }
 
     const qint64 elapsed = elapsedSeconds();
@@ -234,10 +253,22 @@ bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria)
     return criteria.from <= day && day <= criteria.to;
 }
 
-bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const QString &folder)
+Failure undecodablePathFailure(QByteArrayView path)
+{
+    return Failure{UndecodablePathError,
+                   QStringLiteral("File name is not valid UTF-8: ") + FileNameBytes::escaped(path),
+                   QStringLiteral("TotalFiles")};
+}
+
+void logUndecodablePath(QByteArrayView path)
+{
+    ErrorLog::append(undecodablePathFailure(path));
+}
+
+bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteArrayView folder)
 {
     // The list's count is the file count: the position of each entry is its key number.
-    const int position = found.append(folder + name);
+    const int position = found.appendBytes(folder, name);
     if (position == 0)
         return false;
     fileCount = position;
@@ -246,9 +277,10 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const 
 
 Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
                    FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
-                   WalkProgress &progress, Yielder &yielder)
+                   WalkProgress &progress, Yielder &yielder, const UndecodablePathReport &report)
 {
-    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder);
-    walker.walk(folder, QFile::encodeName(folder), true);
+    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report);
+    // The folder typed or chosen is text, so its bytes are its UTF-8.
+    walker.walk(folder, FileNameBytes::encoded(folder), true, true);
     return walker.failure();
 }

@@ -5,9 +5,12 @@
 #include "search/FoundFiles.h"
 #include "core/ProgramState.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class Yielder;
 
@@ -27,7 +30,21 @@ struct WalkProgress
     QString currentFolder;        // lblFileName text: folder path + subfolder in proper case
     bool countChanged = false;    // set when fileCount/elapsed changed since the caller last cleared it
     bool folderChanged = false;
+    // Entries of the list whose path is not valid UTF-8: found and read by their bytes, but
+    // shown and exported with U+FFFD in place of the bytes that are not UTF-8.
+    int undecodablePaths = 0;
 };
+
+// Told of each entry added to the list whose path is not valid UTF-8, with the path's bytes.
+using UndecodablePathReport = std::function<void(QByteArrayView path)>;
+
+// The Error.log record of such a path: error UndecodablePathError, description "File name
+// is not valid UTF-8: " and the path with its bytes escaped (FileNameBytes::escaped),
+// source "TotalFiles".
+constexpr int UndecodablePathError = 1101;
+Failure undecodablePathFailure(QByteArrayView path);
+// The walk's report unless its caller gives another: appends that record to Error.log.
+void logUndecodablePath(QByteArrayView path);
 
 // Cuts text just before its first NUL character, if it has one; returns the result, which
 // is also left in text.
@@ -38,10 +55,10 @@ QString StripsNulls(QString &text);
 bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria);
 
 // Records folder + name at the end of found, under the key that is the decimal text of
-// the new count, and leaves that count in fileCount. The name is kept exactly as listed:
-// blanks at its ends are part of it on Linux, and a path without them could name another
-// file. False, changing nothing, when the list is full (FoundFiles::MaximumCount).
-bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const QString &folder);
+// the new count, and leaves that count in fileCount. The name is kept exactly as listed,
+// byte for byte: blanks at its ends are part of it on Linux, and a path without them could
+// name another file. False, changing nothing, when the list is full (FoundFiles::MaximumCount).
+bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteArrayView folder);
 
 // Walks folder (an empty path is "/"): its files matching each pattern (in list order,
 // patterns used exactly as given, so an empty one finds nothing) and passing the date
@@ -50,9 +67,14 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, const QString &name, const 
 // read contribute nothing. state.StopRequested ends the walk at the next entry, pattern or
 // folder, keeping what was found. Elapsed time counts from state.SearchStartTime.
 //
+// Names are taken as the file system's bytes: a folder or file whose name is not valid
+// UTF-8 is walked and found like any other, counted in progress.undecodablePaths and
+// told to report (an empty report tells nobody).
+//
 // A file that vanishes before its dates can be read is simply not recorded. The one
 // failure left is a list that is full: the walk then ends with a Failure (number 6,
 // "Overflow", source "TotalFiles") and what was found stays. isFailure() is false otherwise.
 Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
                    FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
-                   WalkProgress &progress, Yielder &yielder);
+                   WalkProgress &progress, Yielder &yielder,
+                   const UndecodablePathReport &report = logUndecodablePath);

@@ -1,5 +1,7 @@
 #include "search/FoundFiles.h"
 
+#include "core/FileNameBytes.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,11 +15,11 @@ constexpr int StartsPerBlock = 16384;
 
 int FoundFiles::append(const QString &path)
 {
-    const QByteArray utf8 = path.toUtf8();
-    return appendUtf8(QByteArrayView(), utf8);
+    const QByteArray bytes = FileNameBytes::encoded(path);
+    return appendBytes(QByteArrayView(), bytes);
 }
 
-int FoundFiles::appendUtf8(QByteArrayView folder, QByteArrayView name)
+int FoundFiles::appendBytes(QByteArrayView folder, QByteArrayView name)
 {
     if (m_count >= m_maximumCount)
         return 0;
@@ -79,7 +81,14 @@ QString FoundFiles::at(int position) const
 {
     if (!contains(position))
         return QString();
-    return QString::fromUtf8(bytesAt(position - 1));
+    return FileNameBytes::decoded(bytesAt(position - 1));
+}
+
+QByteArray FoundFiles::pathBytes(int position) const
+{
+    if (!contains(position))
+        return QByteArray();
+    return bytesAt(position - 1).toByteArray();
 }
 
 int FoundFiles::positionOfKey(QStringView key)

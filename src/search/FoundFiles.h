@@ -11,10 +11,13 @@
 // The ordered list of found files. The entry at position p (counting from 1) is the one
 // whose key is the decimal text of p ("1", "2", ...), so keys are not stored at all.
 //
-// A search may find millions of files, so the list keeps the paths as UTF-8 bytes in
-// chunks of a fixed size (a full chunk is never copied or grown) and, per entry, only the
-// 32-bit offset of its path inside its chunk. That costs about the paths' UTF-8 bytes plus
-// four bytes an entry, plus at most one partly filled chunk and offset block.
+// The paths are kept as the file system's bytes, which need not be UTF-8: pathBytes()
+// gives them back to open the file, at() gives the text to show (see core/FileNameBytes.h).
+//
+// A search may find millions of files, so the list keeps the bytes in chunks of a fixed
+// size (a full chunk is never copied or grown) and, per entry, only the 32-bit offset of
+// its path inside its chunk. That costs about the paths' bytes plus four bytes an entry,
+// plus at most one partly filled chunk and offset block.
 //
 // Positions are 32-bit: the list holds at most MaximumCount entries (or the smaller limit
 // it was made with). Once it is full, append() changes nothing and returns 0.
@@ -32,14 +35,17 @@ public:
     int maximumCount() const { return m_maximumCount; }
     int count() const { return m_count; }
 
-    // Appends path at the end and returns its position, which is also its key number;
-    // 0 when the list is full (nothing is stored then).
+    // Appends path (stored as UTF-8) at the end and returns its position, which is also its
+    // key number; 0 when the list is full (nothing is stored then).
     int append(const QString &path);
-    // The same for a path given as UTF-8 in two parts, folder and name, joined as they are.
-    int appendUtf8(QByteArrayView folder, QByteArrayView name);
+    // The same for a path given as bytes in two parts, folder and name, joined as they are.
+    int appendBytes(QByteArrayView folder, QByteArrayView name);
 
-    // The path at position (1 to count()); empty when out of range.
+    // The path at position (1 to count()) as text to show and export, bytes that are not
+    // UTF-8 shown as U+FFFD; empty when out of range.
     QString at(int position) const;
+    // The path at position as stored, to open the file by; empty when out of range.
+    QByteArray pathBytes(int position) const;
     bool contains(int position) const { return position >= 1 && position <= m_count; }
 
     // The path under key ("1" to the count, plain decimal); empty for any other text.

@@ -1,6 +1,7 @@
 #include "ExportTool.h"
 
 #include "import/LinkFile.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,23 @@ void setTimes(const QString &path, const QDateTime &accessed, const QDateTime &m
     const timespec times[2] = {{time_t(accessed.toSecsSinceEpoch()), 0}, {time_t(modified.toSecsSinceEpoch()), 0}};
     if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
         qFatal("cannot set the times of %s", qPrintable(path));
+}
+
+// Writes content to a file named by its bytes, which need not be UTF-8.
+void writeBytes(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != ssize_t(content.size()))
+        qFatal("cannot write %s", path.constData());
+    ::close(fd);
+}
+
+// Removes a tree by its bytes: QDir cannot remove what it cannot name.
+void removeTree(const QByteArray &path)
+{
+    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) {
+        return ::remove(entry);
+    }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QDateTime at(int month, int day, int hour, int minute)
@@ -94,6 +113,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QFile::exists(program()), qPrintable(program()));
+        // The window's walk run here writes Error.log; not beside the test.
+        ProgramFolder::setOverride(m_work.path());
         copyFixture(QStringLiteral("documents/lo-writer.doc"), QStringLiteral("report.doc"));
         copyFixture(QStringLiteral("documents/lo-calc.xls"), QStringLiteral("sheet.xls"));
         copyFixture(QStringLiteral("documents/text.doc"), QStringLiteral(" lead.doc"));
@@ -202,6 +223,48 @@ private Q_SLOTS:
         QCOMPARE(unreadable.exitCode, 2);
         QVERIFY(unreadable.err.contains("no-links.txt"));
         QCOMPARE(unreadable.out, QByteArray());
+    }
+
+    // Names that are not UTF-8, a folder among them, were never found. Now they are read
+    // by their bytes, exported with U+FFFD in their text, and each is named on standard
+    // error by its escaped bytes; that is no failure.
+    void namesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const auto cleanup = qScopeGuard([&] { removeTree(root + "/d\xFF"); ::unlink(QByteArray(root + "/caf\xE9.doc")); });
+        writeBytes(root + "/caf\xE9.doc", bytesOf(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc")));
+        QCOMPARE(::mkdir(QByteArray(root + "/d\xFF").constData(), 0755), 0);
+        writeBytes(root + "/d\xFF/photo.jpg", bytesOf(QStringLiteral(TEST_DATA_DIR "/images/jpeg-exif.jpg")));
+        make(dir.path(), QStringLiteral("plain.txt"), "fine");
+        const QString document = QString::fromUtf8(root + "/caf\xE9.doc");
+        const QString image = QString::fromUtf8(root + "/d\xFF/photo.jpg");
+        const QString warning = QStringLiteral(": file name is not valid UTF-8");
+
+        const Run tool = run({"-r", "-c", "Url to File,Author,Width", dir.path()});
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(tool.out),
+                 QStringList({"Url to File^Author^Width", document + QString::fromUtf8("^Ana M\xC3\xBCller^"),
+                              dir.filePath(QStringLiteral("plain.txt")) + "^^", image + "^^8", ""})
+                     .join(QStringLiteral("\r\n")));
+        QCOMPARE(tool.errLines(),
+                 QStringList({"quillfen-export: " + dir.path() + "/caf\\xE9.doc" + warning,
+                              "quillfen-export: " + dir.path() + "/d\\xFF/photo.jpg" + warning,
+                              "quillfen-export: 2 file names not valid UTF-8, exported with U+FFFD in place of "
+                              "the invalid bytes"}));
+        // The window's export reads the same files by the same bytes.
+        WalkCriteria criteria;
+        criteria.includeSubfolders = true;
+        QCOMPARE(windowExport(windowSearch(dir.path(), {"*.*"}, criteria), {6, 14, 34}, volumeOf(dir.path()).driveType),
+                 tool.out);
+
+        // A link file holds bytes too.
+        const QString links = make(m_work.path(), QStringLiteral("latin1-links.txt"), "Url to File\r\n" + root + "/caf\xE9.doc\r\n");
+        const Run linked = run({"--links", links, "-c", "Author"});
+        QCOMPARE(linked.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(linked.out), QString::fromUtf8("Author\r\nAna M\xC3\xBCller\r\n"));
+        QCOMPARE(linked.errLines().size(), 2);
+        QCOMPARE(linked.errLines().first(), "quillfen-export: " + dir.path() + "/caf\\xE9.doc" + warning);
     }
 
     void filesNotReadStillGetTheirLines_data()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void attributes();
     void facts();
     void factsOfLink();
+    void factsByBytes();
     void factsFail_data();
     void factsFail();
     void createdTime_data();
@@ -148,6 +149,37 @@ void TestFileFacts::factsOfLink()
     QCOMPARE(facts.path, path(QStringLiteral("link-to-file")));
     QCOMPARE(facts.size, qint64(1536));
     QCOMPARE(facts.modified.toMSecsSinceEpoch(), knownSeconds * 1000 + 250);
+}
+
+void TestFileFacts::factsByBytes()
+{
+    // A name that is not UTF-8 is read by its bytes, cleaned and made absolute without
+    // losing them; its decoded text names no file at all.
+    const QByteArray name = ".caf\xE9.txt";
+    const QByteArray full = QFile::encodeName(m_dir.path()) + '/' + name;
+    const int fd = ::open(full.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "12345", 5), ssize_t(5));
+    ::close(fd);
+    const auto cleanup = qScopeGuard([&] { ::unlink(full.constData()); });
+
+    FileFacts facts;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const bool read = readFileFacts(QByteArray("folder/..//" + name), facts);
+    QDir::setCurrent(previous);
+    QVERIFY(read);
+    QCOMPARE(facts.nativePath, full);
+    QCOMPARE(facts.name, QString::fromUtf8(name));
+    QVERIFY(facts.name.contains(QChar::ReplacementCharacter));
+    QCOMPARE(facts.path, path(facts.name));
+    QCOMPARE(facts.parentFolder, m_dir.path());
+    QCOMPARE(facts.size, qint64(5));
+    QCOMPARE(facts.attributes, quint32(FileAttribute::Hidden));
+    QCOMPARE(fileAttributes(full), quint32(FileAttribute::Hidden));
+
+    QVERIFY(!readFileFacts(facts.path, facts));
+    QCOMPARE(fileAttributes(path(QString::fromUtf8(name))), quint32(FileAttribute::LookupFailed));
 }
 
 void TestFileFacts::factsFail_data()

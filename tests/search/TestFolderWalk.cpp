@@ -1,5 +1,6 @@
 #include "platform/DirectoryEnumeration.h"
 #include "platform/FileFacts.h"
+#include "platform/ProgramFolder.h"
 #include "search/FolderWalk.h"
 #include "core/Yielder.h"
 
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,14 @@ WalkResult walk(const QString &root, const QString &patternText, bool subfolders
         result.paths.append(below ? path.mid(root.size() + 1) : path);
     }
     return result;
+}
+
+// Removes a tree by its bytes: QDir cannot remove what it cannot name.
+void removeTree(const QByteArray &path)
+{
+    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) {
+        return ::remove(entry);
+    }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QStringList sorted(QStringList list)
@@ -134,6 +144,7 @@ private Q_SLOTS:
     void sameAsRulesByPath();
     void listedEntries();
     void namesKeptAsListed();
+    void namesThatAreNotUtf8();
     void dateFilter_data();
     void dateFilter();
     void fileGoneBeforeItsDate();
@@ -155,6 +166,8 @@ private:
 void TestFolderWalk::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // Error.log lands here, not beside the test.
+    ProgramFolder::setOverride(m_dir.path());
     // One folder per level, one match per pattern per folder: the order found is certain.
     makeFiles(root(QStringLiteral("order")),
               {QStringLiteral("a.doc"), QStringLiteral("b.xls"), QStringLiteral("s/c.doc"),
@@ -257,21 +270,68 @@ void TestFolderWalk::namesKeptAsListed()
 {
     // Trimming the blanks off a name made another file's path: " a.doc" was recorded as
     // "a.doc" (listed twice, while " a.doc" never was) and "b.doc " as a missing file.
-    // Names that are not UTF-8 could never be opened again from their path and are left out.
     const QString folder = root(QStringLiteral("names"));
     makeFiles(folder, {QStringLiteral(" a.doc"), QStringLiteral("a.doc"), QStringLiteral("b.doc "),
                        QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")});
-    const QByteArray latin1Name = QFile::encodeName(folder) + "/caf\xE9.doc";
-    const int fd = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
 
     const WalkResult result = walk(folder, QStringLiteral("*"), false);
-    // QDir cannot remove what it cannot name either.
-    ::unlink(latin1Name.constData());
     QCOMPARE(sorted(result.paths), sorted({" a.doc", "a.doc", "b.doc ", QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")}));
     for (const QString &path : result.paths)
         QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + path), qPrintable(path));
+}
+
+void TestFolderWalk::namesThatAreNotUtf8()
+{
+    // Names that are not UTF-8 (Latin-1 names of older systems) were left out, and a folder
+    // so named hid everything below it. Two names that differ only in such bytes decode
+    // to the same text; both are found, in the order of their bytes.
+    const QByteArray folder = QFile::encodeName(root(QStringLiteral("bytes")));
+    const auto cleanup = qScopeGuard([&] { removeTree(folder); });
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QCOMPARE(::mkdir(QByteArray(folder + "/d\xFF").constData(), 0755), 0);
+    for (const char *name : {"/caf\xE9.doc", "/caf\xE8.doc", "/plain.doc", "/d\xFF/inner.doc"}) {
+        const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    const QString log = m_dir.filePath(QStringLiteral("Error.log"));
+    QFile::remove(log);
+
+    FoundFiles found;
+    int fileCount = 0;
+    ProgramState state;
+    state.StopRequested = false;
+    WalkCriteria criteria;
+    criteria.includeSubfolders = true;
+    WalkProgress progress;
+    Yielder yielder(nullptr);
+    QVERIFY(!TotalFiles(QFile::decodeName(folder), {QStringLiteral("*.doc")}, fileCount, found, criteria,
+                        state, progress, yielder).isFailure());
+
+    const QList<QByteArray> expected = {folder + "/caf\xE8.doc", folder + "/caf\xE9.doc", folder + "/plain.doc",
+                                        folder + "/d\xFF/inner.doc"};
+    QCOMPARE(fileCount, int(expected.size()));
+    for (int p = 1; p <= found.count(); ++p) {
+        QCOMPARE(found.pathBytes(p), expected.at(p - 1));
+        QCOMPARE(found.at(p), QString::fromUtf8(expected.at(p - 1)));
+        FileFacts facts;
+        QVERIFY2(readFileFacts(found.pathBytes(p), facts), found.pathBytes(p).constData());
+    }
+    QVERIFY(found.at(1).contains(QChar::ReplacementCharacter));
+    QCOMPARE(progress.undecodablePaths, 3);
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList records = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(records.size(), 3);
+    const QString text = QFile::decodeName(folder);
+    const QStringList named = {text + QStringLiteral("/caf\\xE8.doc"), text + QStringLiteral("/caf\\xE9.doc"),
+                               text + QStringLiteral("/d\\xFF/inner.doc")};
+    for (int i = 0; i < records.size(); ++i) {
+        QVERIFY2(records.at(i).endsWith(QStringLiteral("Error No : 1101  Description :File name is not valid UTF-8: ")
+                                        + named.at(i) + QStringLiteral(" Source : TotalFiles")),
+                 qPrintable(records.at(i)));
+    }
 }
 
 void TestFolderWalk::dateFilter_data()

@@ -42,8 +42,16 @@ void TestFoundFiles::positionsAndKeys()
         QVERIFY(!found.contains(outside));
         QVERIFY(found.at(outside).isNull());
     }
-    QCOMPARE(found.appendUtf8("/folder/", "name.txt"), int(paths.size()) + 1);
+    QCOMPARE(found.appendBytes("/folder/", "name.txt"), int(paths.size()) + 1);
     QCOMPARE(found.at(found.count()), QStringLiteral("/folder/name.txt"));
+
+    // Bytes that are not UTF-8 come back as they went in; only the text shows U+FFFD.
+    QCOMPARE(found.appendBytes("/caf\xE9/", "\xFF.doc"), int(paths.size()) + 2);
+    QCOMPARE(found.pathBytes(found.count()), QByteArray("/caf\xE9/\xFF.doc"));
+    QCOMPARE(found.at(found.count()), QString::fromUtf8("/caf\xE9/\xFF.doc"));
+    QCOMPARE(found.at(found.count()).count(QChar::ReplacementCharacter), 2);
+    QCOMPARE(found.pathBytes(1), QByteArray("/a/b.doc"));
+    QVERIFY(found.pathBytes(found.count() + 1).isNull());
 }
 
 void TestFoundFiles::keyTexts_data()
@@ -123,7 +131,7 @@ void TestFoundFiles::full()
     QCOMPARE(found.append(QStringLiteral("/a")), 1);
     QCOMPARE(found.append(QStringLiteral("/b")), 2);
     QCOMPARE(found.append(QStringLiteral("/c")), 0);
-    QCOMPARE(found.appendUtf8("/", "d"), 0);
+    QCOMPARE(found.appendBytes("/", "d"), 0);
     QCOMPARE(found.count(), 2);
     QCOMPARE(found.at(2), QStringLiteral("/b"));
     QVERIFY(!found.contains(3));

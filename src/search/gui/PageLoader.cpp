@@ -60,13 +60,14 @@ void PageLoader::addRowAt(int position, bool showPath)
     const FoundFiles *found = m_state.FoundFiles.get();
     if (!found || !found->contains(position))
         return;
-    const QString path = found->at(position);
     FileFacts facts;
-    if (!readFileFacts(path, facts))
+    // Opened by the bytes the walk found, so a name that is not UTF-8 still gives its row.
+    // A file deleted since the search gives no row; its position is still passed.
+    if (!readFileFacts(found->pathBytes(position), facts))
         return;
     AddGeneral(m_ui.lvwFileList->grid(), facts, m_ui.drvTarget->currentVolume().driveType);
     if (showPath)
-        m_pendingPath = path;
+        m_pendingPath = facts.path;
 }
 
 void PageLoader::showPendingPath()
