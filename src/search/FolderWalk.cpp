@@ -1,5 +1,6 @@
 #include "search/FolderWalk.h"
 
+#include "core/ElapsedClock.h"
 #include "core/FileNameBytes.h"
 #include "core/Yielder.h"
 #include "metadata/ErrorLog.h"
@@ -7,14 +8,10 @@
 #include "search/FolderListing.h"
 #include "search/WalkRules.h"
 
-#include <QTime>
 
 #include <vector>
 
 namespace {
-
-constexpr qint64 SecondsPerDay = 24 * 60 * 60;
-constexpr qint64 NanosecondsPerSecond = 1'000'000'000;
 
 // One walk: what stays the same through the whole recursion.
 class Walker
@@ -66,11 +63,8 @@ private:
     Yielder &m_yielder;
     const UndecodablePathReport &m_report;
     Failure m_failure;
-    // The elapsed time is the time of day minus the start time once, when the walk begins;
-    // from there on it follows the monotonic clock, which is cheap to read after every file
-    // and does not jump at midnight or when the clock is set.
-    qint64 m_secondsAtBegin = 0;
-    qint64 m_clockAtBeginNs = 0;
+    // Read after every file: cheap, and it does not jump at midnight or when the clock is set.
+    ElapsedClock m_clock;
 };
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
@@ -83,23 +77,16 @@ Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
     , m_progress(progress)
     , m_yielder(yielder)
     , m_report(report)
+    , m_clock(state.SearchStartTime)
 {
     m_patterns.reserve(size_t(patterns.size()));
     for (const QString &pattern : patterns)
         m_patterns.emplace_back(pattern);
-
-    if (m_state.SearchStartTime.isValid()) {
-        m_secondsAtBegin = m_state.SearchStartTime.secsTo(QTime::currentTime());
-        // Started before midnight and now past it: the start was yesterday.
-        if (m_secondsAtBegin < 0)
-            m_secondsAtBegin += SecondsPerDay;
-    }
-    m_clockAtBeginNs = Yielder::coarseNowNs();
 }
 
 qint64 Walker::elapsedSeconds() const
 {
-    return m_secondsAtBegin + (Yielder::coarseNowNs() - m_clockAtBeginNs) / NanosecondsPerSecond;
+    return m_clock.elapsedSeconds();
 }
 
 void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink)
