@@ -12,6 +12,9 @@
 #include "shell/gui/RunScope.h"
 
 #include <QAbstractItemView>
+#include "metadata/ResultColumns.h"
+#include "platform/GridModel.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -270,6 +276,27 @@ private Q_SLOTS:
         QCOMPARE(ui.lvwFileList->grid().rows(), 9);
         QCOMPARE(ui.lblExporting->text(), QStringLiteral("51-60"));
         QCOMPARE(finished.count(), 1);   // a page turned is no new search
+    }
+
+    // A name that is not UTF-8 used to be dropped by the walk; now its row is built from the
+    // bytes it was found by, its image facts included, and shown with U+FFFD.
+    void nameThatIsNotUtf8GetsItsRow()
+    {
+        QFile sample(QStringLiteral(TEST_DATA_DIR "/images/jpeg-640x480.jpg"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray picture = sample.readAll();
+        const QByteArray path = QFile::encodeName(m_tree->path()) + "/caf\xE9.jpg";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, picture.constData(), size_t(picture.size())), ssize_t(picture.size()));
+        ::close(fd);
+        openWindow();
+        QTest::mouseClick(m_w->ui().cmdControl[0], Qt::LeftButton);
+        QCOMPARE(rows(), 1);
+        const GridModel &grid = m_w->ui().lvwFileList->grid();
+        QCOMPARE(grid.cellText(0, ResultColumns::Name), QStringLiteral("caf\uFFFD.jpg"));
+        QCOMPARE(grid.cellText(0, ResultColumns::Width), QStringLiteral("640"));
+        QVERIFY(::unlink(path.constData()) == 0);
     }
 
     void availabilityStateByState()
