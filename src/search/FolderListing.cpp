@@ -1,6 +1,6 @@
 #include "search/FolderListing.h"
 
-#include "platform/DirectoryEnumeration.h"
+#include "platform/ListingOrder.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
     // files across the results from one run to the next. List them by name, letter case
     // ignored, as Windows users see them.
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
-        return DirectoryEnumeration::listedBefore(a.name, b.name);
+        return ListingOrder::listedBefore(a.name, b.name);
     });
     return true;
 }

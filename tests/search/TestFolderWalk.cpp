@@ -1,4 +1,4 @@
-#include "platform/DirectoryEnumeration.h"
+#include "support/DirectoryEnumeration.h"
 #include "platform/FileFacts.h"
 #include "search/FolderWalk.h"
 #include "core/Yielder.h"
