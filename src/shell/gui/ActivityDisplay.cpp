@@ -28,7 +28,7 @@ void FrmMain::BeginActivity(bool showAnimation, const QString &animation)
     lvwFileList->hide();
     if (showAnimation) {
         ShockwaveFlash1->show();
-        ShockwaveFlash1->play(QDir(ProgramFolder::path()).filePath(animation));
+        ShockwaveFlash1->play(ProgramFolder::readOnlyFile(animation));
     } else {
         ShockwaveFlash1->hide();
     }
