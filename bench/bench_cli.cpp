@@ -7,6 +7,8 @@
 //   - the tool's peak memory (ru_maxrss of the process) on trees of 10,000, 50,000 and
 //     200,000 files: it writes each file's line as the walk finds it, so the peak should
 //     not grow with the tree.
+// Every program runs as a whole process and is timed alike: one warm-up run, then the
+// best of three; exiftool's start-up (Perl and its modules) is printed apart.
 //
 //   build/bin/bench_cli [PLAIN_TREE]
 // PLAIN_TREE is a tree made by bench/make-tree.sh; without it one is made in a temporary
@@ -77,10 +79,15 @@ Measured measure(const QStringList &command, const QString &outputPath = QString
     return result;
 }
 
-Measured best(int rounds, const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
+// Every program is timed alike: one untimed warm-up run (the page cache, the libraries,
+// Perl's modules), then the fastest of three, each as a whole process.
+const char *const timing = "whole process, 1 warm-up, best of 3";
+
+Measured timed(const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
 {
+    measure(command, outputPath);
     Measured fastest;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const Measured m = measure(command, outputPath);
         if (i == 0 || m.seconds < fastest.seconds)
             fastest = m;
@@ -99,10 +106,11 @@ qint64 lineCount(const QString &path)
     return lines;
 }
 
-// exiftool told to read roughly what the tool writes, not every tag it knows.
+// exiftool told to read roughly what the tool writes, not every tag it knows, from every
+// file (in a folder it reads only the extensions it knows; the tool reads every file).
 QStringList exiftool(const QString &exe, const QString &folder)
 {
-    return {exe, "-csv", "-r", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+    return {exe, "-csv", "-r", "-q", "-q", "-m", "-ext", "*", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
             "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
             "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
             "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
@@ -154,19 +162,25 @@ int main(int argc, char **argv)
     const QStringList find = {"find", plain, "(", "-name", "$RECYCLE.BIN", "-o", "-name", "RECYCLER", ")", "-prune",
                               "-o", "-type", "f", "-printf", "%p^%s^%t^%a^%c\n"};
     const QStringList ours = {tool, "-r", "-c", "Url to File,Size,Created,Modified,Accessed", plain};
-    measure(find);   // the tree's folders into the cache for both alike
-    const Measured byFind = best(3, find, out);
+    std::printf("every time below: %s\n", timing);
+    if (!exif.isEmpty()) {
+        const Measured startUp = timed({exif, "-ver"});
+        std::printf("exiftool start-up alone (exiftool -ver): %.3f s\n", startUp.seconds);
+    }
+    const Measured byFind = timed(find, out);
     const qint64 findLines = lineCount(out);
-    const Measured byTool = best(3, ours, out);
+    const Measured byTool = timed(ours, out);
     const qint64 toolLines = lineCount(out) - 1;
     std::printf("plain tree %s\n", qPrintable(plain));
-    std::printf("  find -printf path, size, 3 dates: %.2f s, %lld files (best of 3)\n", byFind.seconds, findLines);
-    std::printf("  quillfen-export, the same 5 columns: %.2f s, %lld files (best of 3)\n", byTool.seconds, toolLines);
+    std::printf("  find -printf path, size, 3 dates: %.2f s, %lld files\n", byFind.seconds, findLines);
+    std::printf("  quillfen-export, the same 5 columns: %.2f s, %lld files\n", byTool.seconds, toolLines);
     std::printf("  time ratio quillfen-export / find: %.2f (target: at most 1.5)\n", byTool.seconds / byFind.seconds);
-    const Measured allPlain = best(1, {tool, "-r", plain}, out);
-    std::printf("  quillfen-export, all 41 columns: %.2f s, peak %ld KB\n", allPlain.seconds, allPlain.peakKb);
+    const Measured allPlain = timed({tool, "-r", plain}, out);
+    const qint64 allPlainLines = lineCount(out) - 1;
+    std::printf("  quillfen-export, all 41 columns: %.2f s, %lld files, peak %ld KB\n", allPlain.seconds,
+                allPlainLines, allPlain.peakKb);
     if (!exif.isEmpty()) {
-        const Measured byExif = measure(exiftool(exif, plain), out);
+        const Measured byExif = timed(exiftool(exif, plain), out);
         std::printf("  exiftool -csv -r: %.2f s, %lld lines, peak %ld KB\n", byExif.seconds, lineCount(out),
                     byExif.peakKb);
         std::printf("  time ratio exiftool / quillfen-export (41 columns): %.1fx\n", byExif.seconds / allPlain.seconds);
@@ -174,17 +188,17 @@ int main(int argc, char **argv)
 
     // --- documents and images: the tool against exiftool
     std::printf("documents and images: 10000 copies of the fixtures in 100 folders\n");
-    measure({tool, "-r", documents});   // into the page cache for both alike
-    const Measured docs = best(3, {tool, "-r", documents}, out);
+    const Measured docs = timed({tool, "-r", documents}, out);
     const qint64 docLines = lineCount(out);
-    std::printf("  quillfen-export, all 41 columns: %.3f s, %.0f files/s, peak %ld KB (best of 3; %lld lines, "
+    std::printf("  quillfen-export, all 41 columns: %.3f s, %.0f files/s, peak %ld KB (%lld lines, "
                 "values with line breaks included)\n",
                 docs.seconds, 10000 / docs.seconds, docs.peakKb, docLines);
     if (exif.isEmpty()) {
         std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratios\n");
     } else {
-        const Measured byExif = measure(exiftool(exif, documents), out);
-        std::printf("  exiftool -csv -r: %.2f s, %.0f files/s\n", byExif.seconds, 10000 / byExif.seconds);
+        const Measured byExif = timed(exiftool(exif, documents), out);
+        std::printf("  exiftool -csv -r: %.2f s, %.0f files/s (%lld lines)\n", byExif.seconds, 10000 / byExif.seconds,
+                    lineCount(out));
         std::printf("  throughput ratio quillfen-export / exiftool: %.1fx (target: at least 50x)\n",
                     byExif.seconds / docs.seconds);
     }

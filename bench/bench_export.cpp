@@ -2,7 +2,8 @@
 // values read afresh) over a folder of mixed files: plain files and copies of the document
 // and image fixtures in tests/data. Prints
 //   - files per second against exiftool -csv reading the same files in one call, and the
-//     ratio ours / exiftool (target: at least 50x);
+//     ratio ours / exiftool (target: at least 50x); both sides get one warm-up run and the
+//     best of three, and exiftool's start-up is timed apart;
 //   - the peak memory (ru_maxrss) that an export of 10,000 and of 100,000 found files adds,
 //     each measured in a fresh process of its own: the writer goes line by line and keeps
 //     nothing, so both should add about the same.
@@ -135,38 +136,20 @@ int main(int argc, char **argv)
         QString at(int position) const override { return m_p.at(position - 1); }
         const QStringList &m_p;
     } list(paths);
-
-    exportAll(list, target);   // bring every file into the page cache for both readers alike
-    const double ours = exportAll(list, target);
-    const double oursRate = paths.size() / ours;
+    const double ours = BenchFiles::bestSeconds([&] { exportAll(list, target); });
     std::printf("files: %lld (plain, documents and images in equal parts), 41 columns\n", qlonglong(paths.size()));
-    std::printf("ExportAllFiles: %.4f s, %.0f files/s, %.1f us/file\n", ours, oursRate, ours * 1e6 / paths.size());
-
-    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exiftool.isEmpty()) {
-        std::printf("exiftool not found (apt-get install libimage-exiftool-perl): no ratio\n");
-    } else {
-        QProcess peer;
-        peer.setStandardOutputFile(out.filePath(QStringLiteral("exiftool.csv")));
-        QElapsedTimer timer;
-        timer.start();
-        peer.start(exiftool, {"-csv", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate",
-                              "-FileAccessDate", "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title",
-                              "-Subject", "-Author", "-Keywords", "-Comments", "-Template", "-LastModifiedBy",
-                              "-RevisionNumber", "-TotalEditTime", "-CreateDate", "-ModifyDate", "-LastPrinted",
-                              "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines", "-Paragraphs",
-                              "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-                              "-Compression", "-PageCount", files});
-        if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) {
-            std::fprintf(stderr, "exiftool did not run\n");
-            return 1;
-        }
-        const double theirs = timer.nsecsElapsed() / 1e9;
-        const double theirRate = paths.size() / theirs;
-        std::printf("exiftool -csv (one call): %.3f s, %.0f files/s, %.1f us/file\n", theirs, theirRate,
-                    theirs * 1e6 / paths.size());
-        std::printf("ratio ExportAllFiles / exiftool: %.1fx (target: at least 50x)\n", oursRate / theirRate);
-    }
+    std::printf("ExportAllFiles, in-process (%s): %.4f s, %.0f files/s, %.1f us/file\n", BenchFiles::timingNote(),
+                ours, paths.size() / ours, ours * 1e6 / paths.size());
+    const int compared = BenchFiles::compareWithExiftool(
+        {"-csv", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
+         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
+         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
+         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+         "-Compression", "-PageCount"},
+        files, paths.size(), ours, "ExportAllFiles");
+    if (compared != 0)
+        return compared;
 
     // Peak memory, each size in a process of its own so that one peak cannot hide another.
     long added[2] = {0, 0};

@@ -1,6 +1,7 @@
 // Files per second that GetImageInfo reads for a folder of images, against exiftool
 // reading the same files (the same facts: sizes, resolutions, depth, compression, pages)
 // in one call. The folder holds copies of the committed image fixtures, broken ones too.
+// Both sides get one warm-up run and the best of three; exiftool's start-up is timed apart.
 // Prints both rates and the ratio ours / exiftool.
 //
 //   build/bin/bench_images [files] [fixture-folder]
@@ -49,26 +50,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // One pass to bring every file into the page cache for both readers alike.
-    int read = 0;
-    for (const QString &p : paths)
-        read += GetImageInfo(p).ok ? 1 : 0;
-
-    QElapsedTimer timer;
-    timer.start();
     int ok = 0;
-    for (const QString &p : paths)
-        ok += GetImageInfo(p).ok ? 1 : 0;
-    const double oursSeconds = timer.nsecsElapsed() / 1e9;
-    const double oursRate = paths.size() / oursSeconds;
+    const double oursSeconds = BenchFiles::bestSeconds([&] {
+        ok = 0;
+        for (const QString &p : paths)
+            ok += GetImageInfo(p).ok ? 1 : 0;
+    });
     std::printf("files: %lld (%d read as images, %lld failures)\n", qlonglong(paths.size()), ok,
                 qlonglong(paths.size() - ok));
-    std::printf("GetImageInfo: %.4f s, %.0f files/s, %.1f us/file\n", oursSeconds, oursRate,
-                oursSeconds * 1e6 / paths.size());
+    std::printf("GetImageInfo, in-process (%s): %.4f s, %.0f files/s, %.1f us/file\n", BenchFiles::timingNote(),
+                oursSeconds, paths.size() / oursSeconds, oursSeconds * 1e6 / paths.size());
 
     return BenchFiles::compareWithExiftool({QStringLiteral("-q"), QStringLiteral("-q"), QStringLiteral("-m"),
                           QStringLiteral("-s"), QStringLiteral("-ImageWidth"), QStringLiteral("-ImageHeight"),
                           QStringLiteral("-XResolution"), QStringLiteral("-YResolution"),
                           QStringLiteral("-BitsPerSample"), QStringLiteral("-ColorComponents"),
-                          QStringLiteral("-Compression"), QStringLiteral("-PageCount"), dir.path()}, paths.size(), oursRate, "GetImageInfo");
+                          QStringLiteral("-Compression"), QStringLiteral("-PageCount")},
+                                         dir.path(), paths.size(), oursSeconds, "GetImageInfo");
 }

@@ -30,17 +30,26 @@ int main(int argc, char **argv)
     const QStringList samples = {QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents/lo-writer.doc"),
                                  QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images/jpeg-640x480.jpg"),
                                  QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images/tiff-3pages.tif")};
+    // A third plain files; the rest the three samples in turn (the document's rows are
+    // the dearest to build, so a page without them would flatter the figure).
+    int copies[3] = {0, 0, 0};
+    int plain = 0;
     for (int i = 0; i < rows; ++i) {
         const QString target = QStringLiteral("%1/%2").arg(tree.path()).arg(i, 6, 10, QLatin1Char('0'));
         if (i % 3 == 0) {
             QFile f(target + QStringLiteral(".txt"));
             f.open(QIODevice::WriteOnly);
             f.write("plain");
+            ++plain;
         } else {
-            const QString sample = samples.at(i % samples.size());
-            QFile::copy(sample, target + sample.mid(sample.lastIndexOf(QLatin1Char('.'))));
+            const int which = (i - i / 3 - 1) % int(samples.size());
+            const QString sample = samples.at(which);
+            if (QFile::copy(sample, target + sample.mid(sample.lastIndexOf(QLatin1Char('.')))))
+                ++copies[which];
         }
     }
+    std::printf("files: %d plain, %d documents, %d JPEG images, %d TIFF images\n", plain, copies[0], copies[1],
+                copies[2]);
 
     FrmMain window({});
     window.show();

@@ -1,7 +1,8 @@
 // Rows per second that AddGeneral builds for a folder of mixed files (plain files, office
 // documents, images, broken ones among them), against exiftool reading the same files in
 // one call for the same facts. The documents and images are copies of the committed
-// fixtures. Prints both rates and the ratio ours / exiftool.
+// fixtures. Both sides get one warm-up run and the best of three; exiftool's start-up is
+// timed apart. Prints both rates and the ratio ours / exiftool.
 //
 //   build/bin/bench_rows [files]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
@@ -25,12 +26,10 @@
 
 namespace {
 
-double buildRows(const QStringList &paths)
+void buildRows(const QStringList &paths)
 {
     GridModel grid;
     AddColumnHeaders(grid);
-    QElapsedTimer timer;
-    timer.start();
     for (const QString &path : paths) {
         // A page holds at most 10,000 rows; start a new one as the program does.
         if (grid.rows() == 10000)
@@ -39,7 +38,6 @@ double buildRows(const QStringList &paths)
         if (readFileFacts(path, facts))
             AddGeneral(grid, facts, 2);
     }
-    return timer.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -53,11 +51,10 @@ int main(int argc, char **argv)
     ProgramFolder::setOverride(programFolder.path());
     const QStringList paths = BenchFiles::makeMixedFolder(dir.path(), count);
 
-    buildRows(paths);   // bring every file into the page cache for both readers alike
-    const double ours = buildRows(paths);
-    const double oursRate = paths.size() / ours;
+    const double ours = BenchFiles::bestSeconds([&] { buildRows(paths); });
     std::printf("files: %lld (plain, documents and images in equal parts)\n", qlonglong(paths.size()));
-    std::printf("AddGeneral: %.4f s, %.0f rows/s, %.1f us/row\n", ours, oursRate, ours * 1e6 / paths.size());
+    std::printf("AddGeneral, in-process (%s): %.4f s, %.0f rows/s, %.1f us/row\n", BenchFiles::timingNote(), ours,
+                paths.size() / ours, ours * 1e6 / paths.size());
 
     return BenchFiles::compareWithExiftool({"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
                           "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject",
@@ -65,5 +62,5 @@ int main(int argc, char **argv)
                           "-TotalEditTime", "-CreateDate", "-ModifyDate", "-LastPrinted", "-Pages", "-Words",
                           "-Characters", "-Software", "-Company", "-Lines", "-Paragraphs", "-ImageWidth",
                           "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample", "-Compression",
-                          "-PageCount", dir.path()}, paths.size(), oursRate, "AddGeneral");
+                          "-PageCount"}, dir.path(), paths.size(), ours, "AddGeneral");
 }

@@ -1,27 +1,24 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Quillfen needs,
-# but only when one of them is missing, so repeated runs cost a dpkg query and nothing more.
+# Installs the Debian packages of the named groups of scripts/packages.txt (run, test), but
+# only when one of them is missing, so repeated runs cost a dpkg query and nothing more.
+#   scripts/install-deps.sh run        what building and running need
+#   scripts/install-deps.sh run test   and what the tests need besides
 set -euo pipefail
+list="$(cd "$(dirname "$0")" && pwd)/packages.txt"
+[ $# -gt 0 ] || { echo "usage: $0 <group>... (run, test)" >&2; exit 2; }
 
-PACKAGES=(
-  # build
-  cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  # format libraries for the document and image readers
-  libgsf-1-dev libtiff-dev libjpeg-dev libgif-dev
-  # run time: icons and file type names, svg icon engine, image plug-ins
-  shared-mime-info adwaita-icon-theme hicolor-icon-theme libqt6svg6 qt6-image-formats-plugins
-  # headless tests and screenshots
-  xvfb xauth
-  # run time and tests: the spreadsheet conversion of an export (soffice, run headless)
-  libreoffice-calc-nogui fonts-dejavu-core
-  # tests: the document fuzz target, built with clang's libFuzzer and sanitizers, run over
-  # the document fixtures (fuzz/run-fixtures.sh)
-  clang libclang-rt-14-dev
-)
+packages=()
+for group in "$@"; do
+  grep -q "^\[$group\]" "$list" || { echo "no group [$group] in $list" >&2; exit 2; }
+  # The words between the group's heading and the next one, comments left out.
+  read -r -a words <<<"$(awk -v g="[$group]" '
+    /^\[/ { inside = ($0 == g); next }
+    inside { sub(/#.*/, ""); printf "%s ", $0 }' "$list")"
+  packages+=("${words[@]}")
+done
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done

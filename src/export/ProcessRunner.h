@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // How a child program ended.
 struct ProcessResult
@@ -43,36 +40,4 @@ public:
 
     // How long the group gets between SIGTERM and SIGKILL.
     static constexpr int TerminateGraceMs = 2000;
-};
-
-// A runner for tests: programs are found only when given a path, and each run is answered
-// by the next scripted step (which may, for instance, write the output file the real
-// program would have written). Every call is recorded.
-class ScriptedProcessRunner : public ProcessRunner
-{
-public:
-    struct Call
-    {
-        QString program;
-        QStringList arguments;
-        int timeoutMs = 0;
-    };
-    using Step = std::function<ProcessResult(const Call &)>;
-
-    // The path findProgram(name) returns; a name never set is not installed.
-    void setProgram(const QString &name, const QString &path);
-    // Answers the next run; without a step left a run reports a program that did not start.
-    void addStep(Step step);
-
-    const QList<QString> &searched() const { return m_searched; }
-    const QList<Call> &calls() const { return m_calls; }
-
-    QString findProgram(const QString &name) override;
-    ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
-
-private:
-    QList<QPair<QString, QString>> m_programs;
-    QList<Step> m_steps;
-    QList<QString> m_searched;
-    QList<Call> m_calls;
 };

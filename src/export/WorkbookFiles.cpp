@@ -1,13 +1,13 @@
 #include "export/WorkbookFiles.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,23 +73,6 @@ QString errorText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 bool moveReplacing(const QString &from, const QString &to, QString &error)
@@ -108,34 +91,25 @@ bool moveReplacing(const QString &from, const QString &to, QString &error)
         error = QStringLiteral("The workbook could not be read: %1").arg(in.errorString());
         return false;
     }
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, errorText(errno));
+    QSaveFile out(to);
+    if (!ReplacingFile::open(out)) {
+        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, out.errorString());
         return false;
     }
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    bool ok = true;
-    while (ok) {
+    // A QSaveFile that is not committed takes its half-written file away with it.
+    for (;;) {
         const QByteArray bytes = in.read(1 << 20);
-        if (bytes.isEmpty()) {
-            ok = in.error() == QFileDevice::NoError;
-            break;
+        if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
+            error = QStringLiteral("The workbook could not be read: %1").arg(in.errorString());
+            return false;
         }
-        ok = writeAll(fd, bytes);
+        if (bytes.isEmpty())
+            break;
+        if (out.write(bytes) != bytes.size())
+            break;   // commit() reports the write error
     }
-    const int failure = ok ? 0 : errno;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    // rename() replaces the target whatever its own permissions are.
-    if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
-        const int code = failure ? failure : errno;
-        ::unlink(temporary.constData());
-        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, errorText(code));
+    if (!out.commit()) {
+        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, out.errorString());
         return false;
     }
     ::unlink(source.constData());

@@ -10,6 +10,16 @@ const GridModel::Cell &emptyCell()
 }
 } // namespace
 
+// Nothing in the program catches an exception, so a row index out of range must not reach
+// std::vector::at(): reads give an empty result and writes do nothing. Debug builds stop
+// at the caller's mistake.
+bool GridModel::isRow(int row) const
+{
+    const bool inRange = row >= 0 && row < rows();
+    Q_ASSERT_X(inRange, "GridModel", "row index out of range");
+    return inRange;
+}
+
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel() = default;
@@ -106,25 +116,30 @@ int GridModel::rowOf(const QString &key) const
     return m_rowOfKey.value(key, -1);
 }
 
-QString GridModel::rowKey(int row) const { return m_rows.at(size_t(row)).key; }
-QString GridModel::rowText(int row) const { return m_rows.at(size_t(row)).text; }
-QString GridModel::rowTag(int row) const { return m_rows.at(size_t(row)).tag; }
-int GridModel::rowIcon(int row) const { return m_rows.at(size_t(row)).icon; }
+QString GridModel::rowKey(int row) const { return isRow(row) ? m_rows[size_t(row)].key : QString(); }
+QString GridModel::rowText(int row) const { return isRow(row) ? m_rows[size_t(row)].text : QString(); }
+QString GridModel::rowTag(int row) const { return isRow(row) ? m_rows[size_t(row)].tag : QString(); }
+int GridModel::rowIcon(int row) const { return isRow(row) ? m_rows[size_t(row)].icon : 0; }
 
 void GridModel::setRowText(int row, const QString &text)
 {
-    m_rows.at(size_t(row)).text = text;
+    if (!isRow(row))
+        return;
+    m_rows[size_t(row)].text = text;
     cellChanged(row, 0);
 }
 
 void GridModel::setRowTag(int row, const QString &tag)
 {
-    m_rows.at(size_t(row)).tag = tag;
+    if (isRow(row))
+        m_rows[size_t(row)].tag = tag;
 }
 
 void GridModel::setRowIcon(int row, int iconIndex)
 {
-    m_rows.at(size_t(row)).icon = iconIndex;
+    if (!isRow(row))
+        return;
+    m_rows[size_t(row)].icon = iconIndex;
     cellChanged(row, 0);
 }
 
@@ -132,22 +147,26 @@ void GridModel::setRowIcon(int row, int iconIndex)
 
 const GridModel::Cell &GridModel::cell(int row, int k) const
 {
-    const Row &r = m_rows.at(size_t(row));
+    if (!isRow(row))
+        return emptyCell();
+    const Row &r = m_rows[size_t(row)];
     if (k < 1 || size_t(k) > r.cells.size())
         return emptyCell();
     return r.cells[size_t(k - 1)];
 }
 
-GridModel::Cell &GridModel::writableCell(int row, int k)
+GridModel::Cell *GridModel::writableCell(int row, int k)
 {
-    Row &r = m_rows.at(size_t(row));
     Q_ASSERT(k >= 1);
+    if (!isRow(row) || k < 1)
+        return nullptr;
+    Row &r = m_rows[size_t(row)];
     if (size_t(k) > r.cells.size()) {
         // A row rarely has more than the catalogue's cells; reserve them once.
         r.cells.reserve(std::max<size_t>(size_t(k), size_t(std::max(columns() - 1, 0))));
         r.cells.resize(size_t(k));
     }
-    return r.cells[size_t(k - 1)];
+    return &r.cells[size_t(k - 1)];
 }
 
 void GridModel::cellChanged(int row, int k)
@@ -160,41 +179,56 @@ void GridModel::cellChanged(int row, int k)
 
 void GridModel::setCellText(int row, int k, const QString &text)
 {
-    writableCell(row, k).text = text;
+    Cell *c = writableCell(row, k);
+    if (!c)
+        return;
+    c->text = text;
     cellChanged(row, k);
 }
 
 void GridModel::setCellTag(int row, int k, const QString &tag)
 {
-    writableCell(row, k).tag = tag;
+    Cell *c = writableCell(row, k);
+    if (!c)
+        return;
+    c->tag = tag;
 }
 
 void GridModel::setCellToolTip(int row, int k, const QString &toolTip)
 {
-    writableCell(row, k).toolTip = toolTip;
+    Cell *c = writableCell(row, k);
+    if (!c)
+        return;
+    c->toolTip = toolTip;
 }
 
 void GridModel::setCellBold(int row, int k, bool bold)
 {
-    writableCell(row, k).bold = bold;
+    Cell *c = writableCell(row, k);
+    if (!c)
+        return;
+    c->bold = bold;
     cellChanged(row, k);
 }
 
 void GridModel::setCellColour(int row, int k, quint32 argb)
 {
-    writableCell(row, k).colour = argb;
+    Cell *c = writableCell(row, k);
+    if (!c)
+        return;
+    c->colour = argb;
     cellChanged(row, k);
 }
 
 int GridModel::cellCount(int row) const
 {
-    return int(m_rows.at(size_t(row)).cells.size());
+    return isRow(row) ? int(m_rows[size_t(row)].cells.size()) : 0;
 }
 
 void GridModel::addCell(int row)
 {
-    Row &r = m_rows.at(size_t(row));
-    r.cells.emplace_back();
+    if (isRow(row))
+        m_rows[size_t(row)].cells.emplace_back();
 }
 
 // ---- sorting ----

@@ -13,7 +13,8 @@
 // reads it; the window shows it through a view (ResultsGrid).
 //
 // Rows are addressed by a 0-based row index in the present order; cells by their 1-based
-// cell number. A cell that was never written reads as empty.
+// cell number. A cell that was never written reads as empty; a row that does not exist
+// reads as empty and ignores writes.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -120,7 +121,9 @@ private:
         int icon = 0;
     };
 
-    Cell &writableCell(int row, int k);
+    bool isRow(int row) const;
+    // Null for a row that does not exist.
+    Cell *writableCell(int row, int k);
     void cellChanged(int row, int k);
     void sortNow();
     void rebuildKeyIndex();

@@ -35,6 +35,16 @@ QString dataFile(const QString &fileName)
     return QDir(perUser).filePath(fileName);
 }
 
+QString readOnlyFile(const QString &fileName)
+{
+    const QDir own(path());
+    const QString beside = own.filePath(fileName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = QDir::cleanPath(own.filePath(QStringLiteral("../share/quillfen/") + fileName));
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
 void setOverride(const QString &folder)
 {
     overrideFolder() = folder;

@@ -1,15 +1,8 @@
 #include "platform/TextFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/ReplacingFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <QSaveFile>
 
 namespace TextFiles {
 
@@ -43,39 +36,14 @@ bool replaceWithLines(const QString &path, const QStringList &lines)
         content += line.toUtf8();
         content += "\r\n";
     }
-
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
+    QSaveFile file(path);
+    if (!ReplacingFile::open(file))
         return false;
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        data += written;
-        left -= written;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    // rename() replaces the target whatever its own permissions are.
-    if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
         return false;
     }
-    return true;
+    return file.commit();
 }
 
 } // namespace TextFiles

@@ -15,7 +15,7 @@ bool readLines(const QString &path, QStringList &lines);
 
 // Writes the lines, each ended by CR LF, to a new file beside the target and then puts it
 // in the target's place, so a failed write leaves the old file as it was. An existing
-// target is replaced whether it is read-only or not.
+// target is replaced whether it is read-only or not (see ReplacingFile).
 bool replaceWithLines(const QString &path, const QStringList &lines);
 
 } // namespace TextFiles

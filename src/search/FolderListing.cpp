@@ -2,8 +2,8 @@
 
 #include "core/FileNameBytes.h"
 #include "core/UniqueFd.h"
-#include "platform/DirectoryEnumeration.h"
 #include "platform/FileFacts.h"
+#include "platform/ListingOrder.h"
 #include "platform/StatAttributes.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
         if (a.name == b.name)
             return QByteArrayView(nativeNameData(a), a.nativeLength)
                 < QByteArrayView(nativeNameData(b), b.nativeLength);
-        return DirectoryEnumeration::listedBefore(a.name, b.name);
+        return ListingOrder::listedBefore(a.name, b.name);
     });
     return true;
 }

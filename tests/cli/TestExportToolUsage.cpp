@@ -1,4 +1,4 @@
-#include "ExportTool.h"
+#include "support/ExportTool.h"
 
 #include <QDir>
 #include <QFile>

@@ -40,8 +40,15 @@ void TestYielder::everyTimeWithoutInterval()
 
 void TestYielder::withoutHandOver()
 {
+    // The command-line tool has no window to hand over to, yet the yielder must neither
+    // call an empty function nor stop measuring the waits between yields.
     Yielder yielder(nullptr, 0);
+    const qint64 busyNs = 3'000'000;
+    const qint64 start = Yielder::nowNs(CLOCK_MONOTONIC);
+    while (Yielder::nowNs(CLOCK_MONOTONIC) - start < busyNs) {
+    }
     yielder.yield();
+    QVERIFY2(yielder.longestGapNs() >= busyNs, qPrintable(QString::number(yielder.longestGapNs())));
     yielder.flush();
 }
 

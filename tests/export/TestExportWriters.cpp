@@ -1,5 +1,5 @@
-#include "ExportFiles.h"
-#include "RecordingReporter.h"
+#include "support/ExportFiles.h"
+#include "support/RecordingReporter.h"
 
 #include "export/ExportWriters.h"
 #include "metadata/ResultColumns.h"

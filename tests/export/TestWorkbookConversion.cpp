@@ -1,7 +1,7 @@
-#include "ExportFiles.h"
+#include "support/ExportFiles.h"
 
 #include "export/ConvertToWorkbook.h"
-#include "export/ProcessRunner.h"
+#include "support/ScriptedProcessRunner.h"
 #include "export/WorkbookFiles.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The workbook conversion with the real converter, LibreOffice Calc, and the real process
 // runner. scripts/install-deps.sh installs libreoffice-calc-nogui, so a missing soffice
 // fails here rather than passing unseen.
-#include "ExportFiles.h"
-#include "RecordingReporter.h"
+#include "support/ExportFiles.h"
+#include "support/RecordingReporter.h"
 
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportWriters.h"

@@ -1,5 +1,7 @@
 #include "platform/GridModel.h"
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,6 +146,83 @@ private Q_SLOTS:
         QCOMPARE(order(*grid), (QStringList{"a", "b"}));
         grid->addRow(QStringLiteral("/k/0"), QStringLiteral("0"));
         QCOMPARE(order(*grid), (QStringList{"a", "b", "0"}));
+    }
+
+    // Every change the grid makes, watched by Qt's model tester; the sort moves rows by hand
+    // and must carry the view's persistent indexes (selection, current cell) with them.
+    void keepsTheModelContract()
+    {
+        GridModel grid;
+        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int c = 0; c < 4; ++c)
+            grid.addColumn(QStringLiteral("c%1").arg(c));
+        const QStringList texts{"d", "B", "a", "C", "e"};
+        for (const QString &t : texts) {
+            const int row = grid.addRow(QStringLiteral("/k/") + t, t);
+            grid.setCellText(row, 2, t.toLower());
+        }
+        grid.setCellBold(1, 3, true);
+        grid.setRowIcon(2, 1);
+
+        const QPersistentModelIndex b(grid.index(1, 2));
+        const QPersistentModelIndex e(grid.index(4, 0));
+        grid.setSortKey(2);
+        grid.setSorted(true);
+        QCOMPARE(order(grid), (QStringList{"a", "B", "C", "d", "e"}));
+        QCOMPARE(b.row(), 1);
+        QCOMPARE(b.column(), 2);
+        QCOMPARE(b.data(GridModel::KeyRole).toString(), QStringLiteral("/k/B"));
+        QCOMPARE(e.data(GridModel::KeyRole).toString(), QStringLiteral("/k/e"));
+        grid.setSortOrder(GridModel::Descending);
+        QCOMPARE(e.row(), 0);
+        QCOMPARE(b.row(), 3);
+
+        grid.removeRowAt(0);
+        QVERIFY(!e.isValid());
+        QCOMPARE(b.row(), 2);
+        grid.addRow(QStringLiteral("/k/f"), QStringLiteral("f"));
+        grid.clearRows();
+        QVERIFY(!b.isValid());
+        grid.clearColumns();
+    }
+
+    // A row one past the end used to end the program (std::out_of_range, caught nowhere).
+    void rowsOutOfRangeReadEmptyAndIgnoreWrites_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("one past the end") << 2;
+        QTest::newRow("far past the end") << 1000;
+        QTest::newRow("negative") << -1;
+    }
+    void rowsOutOfRangeReadEmptyAndIgnoreWrites()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("debug builds assert on a row out of range");
+#endif
+        QFETCH(int, row);
+        std::unique_ptr<GridModel> grid(filled({"a", "b"}, 2));
+        QSignalSpy changed(grid.get(), &GridModel::dataChanged);
+
+        grid->setRowText(row, QStringLiteral("x"));
+        grid->setRowTag(row, QStringLiteral("x"));
+        grid->setRowIcon(row, 2);
+        grid->setCellText(row, 1, QStringLiteral("x"));
+        grid->setCellTag(row, 1, QStringLiteral("x"));
+        grid->setCellToolTip(row, 1, QStringLiteral("x"));
+        grid->setCellBold(row, 1, true);
+        grid->setCellColour(row, 1, 0xFF000000);
+        grid->addCell(row);
+        grid->removeRowAt(row);
+
+        QCOMPARE(grid->rowKey(row), QString());
+        QCOMPARE(grid->rowText(row), QString());
+        QCOMPARE(grid->rowTag(row), QString());
+        QCOMPARE(grid->rowIcon(row), 0);
+        QCOMPARE(grid->cellText(row, 1), QString());
+        QCOMPARE(grid->cellCount(row), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(order(*grid), (QStringList{"a", "b"}));
+        QCOMPARE(grid->cellText(1, 2), QStringLiteral("b"));
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "platform/DirectoryEnumeration.h"
+#include "support/DirectoryEnumeration.h"
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
 #include "search/FolderWalk.h"

@@ -77,9 +77,8 @@ QMessageBox::StandardButton Dialogs::message(QWidget *parent, QMessageBox::Icon 
     record.text = text;
     record.icon = icon;
     record.buttons = buttons;
-    script().shown.append(record);
-
     if (script().scripted) {
+        script().shown.append(record);
         if (!script().answers.isEmpty())
             return script().answers.dequeue();
         return defaultButton != QMessageBox::NoButton ? defaultButton : firstButton(buttons);
@@ -98,9 +97,10 @@ QString Dialogs::openFileName(QWidget *parent, const QString &title, const QStri
     record.title = title;
     record.initialName = folder;
     record.filters = filters;
-    script().shown.append(record);
-    if (script().scripted)
+    if (script().scripted) {
+        script().shown.append(record);
         return nextName();
+    }
 
     QFileDialog dialog(parent, title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -120,9 +120,10 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
     record.initialName = initialName;
     record.filters = filters;
     record.defaultSuffix = defaultSuffix;
-    script().shown.append(record);
-    if (script().scripted)
+    if (script().scripted) {
+        script().shown.append(record);
         return nextName();
+    }
 
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -143,9 +144,10 @@ QString Dialogs::browseFolder(QWidget *parent, const QString &title, const QStri
     record.kind = Kind::Folder;
     record.title = title;
     record.root = root;
-    script().shown.append(record);
-    if (script().scripted)
+    if (script().scripted) {
+        script().shown.append(record);
         return nextName();
+    }
 
     const QString rootFolder = root.trimmed().isEmpty() ? QStringLiteral("/") : root;
     QFileDialog dialog(parent, title, rootFolder);
@@ -177,11 +179,13 @@ bool Dialogs::isAtOrBelow(const QString &path, const QString &root)
 
 void Dialogs::beep()
 {
+    if (!script().scripted) {
+        QApplication::beep();
+        return;
+    }
     Shown record;
     record.kind = Kind::Beep;
     script().shown.append(record);
-    if (!script().scripted)
-        QApplication::beep();
 }
 
 void Dialogs::setScripted(bool scripted) { script().scripted = scripted; }

@@ -8,7 +8,8 @@ class QWidget;
 
 // Every message box, file dialog, folder browser and beep of the program goes through this
 // class. In scripted mode (tests) nothing is shown: each request is recorded and answered
-// from a queue, so every text, title, icon and button can be checked headless.
+// from a queue, so every text, title, icon and button can be checked headless. Outside it
+// nothing is recorded, so a long session keeps no growing record.
 class Dialogs
 {
 public:

@@ -27,9 +27,10 @@ bool scriptedResult()
 
 bool Shell::open(const QString &pathOrAddress)
 {
-    script().requests.append(Request{Kind::Open, pathOrAddress, {}});
-    if (script().scripted)
+    if (script().scripted) {
+        script().requests.append(Request{Kind::Open, pathOrAddress, {}});
         return scriptedResult();
+    }
     // A leading slash is a local path; anything else with a scheme is an address.
     const QUrl url = pathOrAddress.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(pathOrAddress)
                                                                 : QUrl(pathOrAddress, QUrl::StrictMode);
@@ -38,9 +39,10 @@ bool Shell::open(const QString &pathOrAddress)
 
 bool Shell::startProgram(const QString &program, const QStringList &arguments)
 {
-    script().requests.append(Request{Kind::Start, program, arguments});
-    if (script().scripted)
+    if (script().scripted) {
+        script().requests.append(Request{Kind::Start, program, arguments});
         return scriptedResult();
+    }
     return QProcess::startDetached(program, arguments);
 }
 

@@ -6,7 +6,8 @@
 
 // Opening files, folders and web addresses with the desktop's associated program, and
 // starting programs. Never through a shell command line. In scripted mode (tests) nothing
-// is opened or started: each request is recorded and answered from a queue.
+// is opened or started: each request is recorded and answered from a queue. Outside it
+// nothing is recorded.
 class Shell
 {
 public:

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -32,7 +31,7 @@ void RunScope::BeginActivity(bool showAnimation, const QString &animation)
     m_ui.lvwFileList->hide();
     if (showAnimation) {
         m_ui.ShockwaveFlash1->show();
-        m_ui.ShockwaveFlash1->play(QDir(ProgramFolder::path()).filePath(animation));
+        m_ui.ShockwaveFlash1->play(ProgramFolder::readOnlyFile(animation));
     } else {
         m_ui.ShockwaveFlash1->hide();
     }

@@ -1,6 +1,6 @@
 // The same tree searched in the window (Start, then Export with "Export All") and by
 // quillfen-export with the same criteria gives the same export, byte for byte.
-#include "../ExportTool.h"
+#include "support/ExportTool.h"
 
 #include "export/gui/DlgChoosefields.h"
 #include "platform/gui/Dialogs.h"

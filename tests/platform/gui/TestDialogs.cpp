@@ -70,6 +70,19 @@ private Q_SLOTS:
         QCOMPARE(Shell::requests().size(), 2);
         QCOMPARE(Shell::requests()[0].target, QStringLiteral("/tmp/help.htm"));
     }
+
+    // The record once grew by every request of a whole session, scripted or not.
+    void recordsNothingUnscripted()
+    {
+        Dialogs::setScripted(false);
+        Shell::setScripted(false);
+        Dialogs::clear();
+        Shell::clear();
+        Dialogs::beep();
+        QVERIFY(!Shell::startProgram(QStringLiteral("/nonexistent/quillfen-no-such-program")));
+        QVERIFY(Dialogs::shown().isEmpty());
+        QVERIFY(Shell::requests().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestDialogs)

@@ -2,7 +2,7 @@
 
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
-#include "../export/SilentReporter.h"
+#include "support/SilentReporter.h"
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "platform/Volumes.h"

@@ -1,4 +1,6 @@
-#include "platform/DirectoryEnumeration.h"
+#include "support/DirectoryEnumeration.h"
+
+#include "platform/ListingOrder.h"
 
 #include "platform/FileFacts.h"
 #include "platform/StatAttributes.h"
@@ -32,14 +34,8 @@ bool DirectoryEnumeration::open(const QString &folder, const QString &pattern)
         if (m_pattern.matches(name))
             m_names.push_back(name);
     }
-    std::sort(m_names.begin(), m_names.end(), listedBefore);
+    std::sort(m_names.begin(), m_names.end(), ListingOrder::listedBefore);
     return true;
-}
-
-bool DirectoryEnumeration::listedBefore(const QString &a, const QString &b)
-{
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
 }
 
 bool DirectoryEnumeration::next(Entry &entry)

@@ -8,10 +8,12 @@
 
 #include <dirent.h>
 
-// The entries of one folder whose names match one wildcard pattern, by name with letter
-// case ignored: most Linux file systems keep a folder in hash order, which would scatter
-// its files differently from one run to the next. Like Windows it reports "." and ".." too when the
-// pattern matches them; callers skip them. Attributes are those of the entry itself (links
+// The walk's oracle in tests: a plain listing by path, with nothing of the walk's own
+// shortcuts, that the folder walk's results are checked against.
+//
+// The entries of one folder whose names match one wildcard pattern, in the order the walk
+// lists them (ListingOrder). Like Windows it reports "." and ".." too when the pattern
+// matches them; callers skip them. Attributes are those of the entry itself (links
 // are not followed), exactly as fileAttributes() gives them.
 class DirectoryEnumeration
 {
@@ -35,9 +37,6 @@ public:
     // The next matching entry; false at the end.
     bool next(Entry &entry);
     void close();
-
-    // The order entries are handed out in: by name ignoring case, then by exact name.
-    static bool listedBefore(const QString &a, const QString &b);
 
 private:
     DIR *m_dir = nullptr;

@@ -1,0 +1,2 @@
+#include "shell/gui/FrmMain.h"
+#include <QApplication>

@@ -1,0 +1,2 @@
+#pragma once
+class FileActions { public: explicit FileActions(FrmMainUi& ui); };

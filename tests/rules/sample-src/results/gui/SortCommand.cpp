@@ -1,0 +1,2 @@
+#include "results/gui/FileActions.h"
+#include <QHeaderView>

@@ -1,0 +1,2 @@
+#include "search/gui/SearchRun.h"
+#include "PageLoader.h"

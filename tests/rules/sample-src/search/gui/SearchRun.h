@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/gui/RunScope.h"
+class SearchRun { public: SearchRun(FrmMainUi &ui, RunScope &scope); };

@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/gui/RunScope.h"
+class FrmMain { FrmMain(FrmMainUi &ui); };

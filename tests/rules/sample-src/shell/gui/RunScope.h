@@ -1,0 +1,2 @@
+#pragma once
+class RunScope { public: explicit RunScope(FrmMainUi &ui); };
