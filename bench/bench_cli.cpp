@@ -143,6 +143,8 @@ void makeDocumentTree(const QString &root, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A run takes many minutes; each figure shows as soon as it is measured, also in a log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillfen-export");
     const QString exif = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
     QTemporaryDir work;
