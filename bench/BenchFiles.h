@@ -12,8 +12,19 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace BenchFiles {
+
+// Command lines and name lists written as plain literals.
+inline QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    list.reserve(qsizetype(texts.size()));
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 inline QStringList fixtures(const QString &folder)
 {
@@ -29,7 +40,8 @@ inline QStringList makeMixedFolder(const QString &folder, int count)
 {
     const QStringList documents = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents"));
     const QStringList images = fixtures(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/images"));
-    const QStringList plainNames = {"notes.txt", "data.csv", "archive.zip", "README", "page.html", "script.py"};
+    const QStringList plainNames =
+        strings({"notes.txt", "data.csv", "archive.zip", "README", "page.html", "script.py"});
     QStringList paths;
     for (int i = 0; i < count; ++i) {
         const QString prefix = QStringLiteral("%1/%2-").arg(folder).arg(i, 6, 10, QLatin1Char('0'));

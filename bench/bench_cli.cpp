@@ -30,11 +30,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 extern char **environ;
 
 namespace {
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 struct Measured
 {
@@ -110,12 +119,14 @@ qint64 lineCount(const QString &path)
 // file (in a folder it reads only the extensions it knows; the tool reads every file).
 QStringList exiftool(const QString &exe, const QString &folder)
 {
-    return {exe, "-csv", "-r", "-q", "-q", "-m", "-ext", "*", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
-            "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
-            "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
-            "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
-            "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-            "-Compression", "-PageCount", folder};
+    const QStringList options = strings(
+        {"-csv", "-r", "-q", "-q", "-m", "-ext", "*", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
+         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
+         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
+         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+         "-Compression", "-PageCount"});
+    return QStringList{exe} + options << folder;
 }
 
 // count copies of the document and image fixtures, 100 to a folder.
@@ -161,12 +172,14 @@ int main(int argc, char **argv)
     makeDocumentTree(documents, 10000);
 
     // --- plain files: the tool against find printing paths, sizes and dates
-    const QStringList find = {"find", plain, "(", "-name", "$RECYCLE.BIN", "-o", "-name", "RECYCLER", ")", "-prune",
-                              "-o", "-type", "f", "-printf", "%p^%s^%t^%a^%c\n"};
-    const QStringList ours = {tool, "-r", "-c", "Url to File,Size,Created,Modified,Accessed", plain};
+    const QStringList find = QStringList{QStringLiteral("find"), plain}
+        + strings({"(", "-name", "$RECYCLE.BIN", "-o", "-name", "RECYCLER", ")", "-prune", "-o", "-type", "f",
+                  "-printf", "%p^%s^%t^%a^%c\n"});
+    const QStringList ours = {tool, QStringLiteral("-r"), QStringLiteral("-c"),
+                              QStringLiteral("Url to File,Size,Created,Modified,Accessed"), plain};
     std::printf("every time below: %s\n", timing);
     if (!exif.isEmpty()) {
-        const Measured startUp = timed({exif, "-ver"});
+        const Measured startUp = timed({exif, QStringLiteral("-ver")});
         std::printf("exiftool start-up alone (exiftool -ver): %.3f s\n", startUp.seconds);
     }
     const Measured byFind = timed(find, out);
@@ -177,7 +190,7 @@ int main(int argc, char **argv)
     std::printf("  find -printf path, size, 3 dates: %.2f s, %lld files\n", byFind.seconds, findLines);
     std::printf("  quillfen-export, the same 5 columns: %.2f s, %lld files\n", byTool.seconds, toolLines);
     std::printf("  time ratio quillfen-export / find: %.2f (target: at most 1.5)\n", byTool.seconds / byFind.seconds);
-    const Measured allPlain = timed({tool, "-r", plain}, out);
+    const Measured allPlain = timed({tool, QStringLiteral("-r"), plain}, out);
     const qint64 allPlainLines = lineCount(out) - 1;
     std::printf("  quillfen-export, all 41 columns: %.2f s, %lld files, peak %ld KB\n", allPlain.seconds,
                 allPlainLines, allPlain.peakKb);
@@ -190,7 +203,7 @@ int main(int argc, char **argv)
 
     // --- documents and images: the tool against exiftool
     std::printf("documents and images: 10000 copies of the fixtures in 100 folders\n");
-    const Measured docs = timed({tool, "-r", documents}, out);
+    const Measured docs = timed({tool, QStringLiteral("-r"), documents}, out);
     const qint64 docLines = lineCount(out);
     std::printf("  quillfen-export, all 41 columns: %.3f s, %.0f files/s, peak %ld KB (%lld lines, "
                 "values with line breaks included)\n",
@@ -217,7 +230,7 @@ int main(int argc, char **argv)
     std::printf("peak memory of quillfen-export, all 41 columns:\n");
     long first = 0;
     for (const QString &tree : {tops.value(0).filePath(), five, plain}) {
-        const Measured m = measure({tool, "-r", tree}, out);
+        const Measured m = measure({tool, QStringLiteral("-r"), tree}, out);
         const qint64 files = lineCount(out) - 1;
         if (first == 0)
             first = m.peakKb;

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
         ? QString::fromLocal8Bit(argv[2])
         : QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/documents");
     const QFileInfoList sources =
-        QDir(fixtures).entryInfoList({"*.doc", "*.xls", "*.ppt"}, QDir::Files, QDir::Name);
+        QDir(fixtures).entryInfoList(BenchFiles::strings({"*.doc", "*.xls", "*.ppt"}), QDir::Files, QDir::Name);
     if (sources.isEmpty() || count <= 0) {
         std::fprintf(stderr, "need fixtures in %s\n", qPrintable(fixtures));
         return 2;
@@ -64,6 +64,6 @@ int main(int argc, char **argv)
     std::printf("GetDocumentInfo, in-process (%s): %.1f ms, %.0f files/s\n", BenchFiles::timingNote(), ours * 1e3,
                 files.size() / ours);
     // exiftool: the same files, one call, only the summary property groups.
-    return BenchFiles::compareWithExiftool({"-q", "-q", "-j", "-FlashPix:All"}, dir.path(), files.size(), ours,
-                                           "GetDocumentInfo");
+    return BenchFiles::compareWithExiftool(BenchFiles::strings({"-q", "-q", "-j", "-FlashPix:All"}), dir.path(),
+                                           files.size(), ours, "GetDocumentInfo");
 }

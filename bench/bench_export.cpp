@@ -141,12 +141,13 @@ int main(int argc, char **argv)
     std::printf("ExportAllFiles, in-process (%s): %.4f s, %.0f files/s, %.1f us/file\n", BenchFiles::timingNote(),
                 ours, paths.size() / ours, ours * 1e6 / paths.size());
     const int compared = BenchFiles::compareWithExiftool(
-        {"-csv", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
-         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
-         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
-         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
-         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-         "-Compression", "-PageCount"},
+        BenchFiles::strings(
+            {"-csv", "-q", "-q", "-m", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+             "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
+             "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
+             "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
+             "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+             "-Compression", "-PageCount"}),
         files, paths.size(), ours, "ExportAllFiles");
     if (compared != 0)
         return compared;
@@ -157,7 +158,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--memory", files, QString::number(sizes[i]), target});
+                    {QStringLiteral("--memory"), files, QString::number(sizes[i]), target});
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
         if (fields.size() != 4) {

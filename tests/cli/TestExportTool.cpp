@@ -1,4 +1,5 @@
 #include "support/ExportTool.h"
+#include "support/Strings.h"
 
 #include "import/LinkFile.h"
 #include "platform/ProgramFolder.h"
@@ -135,13 +136,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("patterns");
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<QList<int>>("columns");
-        QTest::newRow("defaults") << QStringList{} << QStringList{"*.*"} << false << allColumns();
+        QTest::newRow("defaults") << QStringList{} << strings("*.*") << false << allColumns();
         QTest::newRow("subfolders, a file matching two patterns")
-            << QStringList{"-r", "-p", "*.doc,*.*"} << QStringList{"*.doc", "*.*"} << true << allColumns();
+            << strings("-r", "-p", "*.doc,*.*") << strings("*.doc", "*.*") << true << allColumns();
         QTest::newRow("blank kept after the comma")
-            << QStringList{"--patterns", "*.jpg, *.doc"} << QStringList{"*.jpg", " *.doc"} << false << allColumns();
+            << strings("--patterns", "*.jpg, *.doc") << strings("*.jpg", " *.doc") << false << allColumns();
         QTest::newRow("columns by header text and number, in the order given")
-            << QStringList{"-r", "-c", "url to file, 7 ,TITLE,41,Author,Page Count"} << QStringList{"*.*"} << true
+            << strings("-r", "-c", "url to file, 7 ,TITLE,41,Author,Page Count") << strings("*.*") << true
             << QList<int>{6, 7, 1, 41, 14, 17};
     }
     void sameBytesAsTheWindowsExport()
@@ -173,13 +174,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("names");
         // Bounds given in reverse: the range is still 1 to 10 March, whole days.
-        QTest::newRow("modified") << "modified" << "03/10/2003" << "03/01/2003" << QStringList{"b.txt", "c.txt"};
-        QTest::newRow("accessed") << "Accessed" << "03/10/2003" << "03/01/2003" << QStringList{"a.txt", "d.txt"};
+        QTest::newRow("modified") << "modified" << "03/10/2003" << "03/01/2003" << strings("b.txt", "c.txt");
+        QTest::newRow("accessed") << "Accessed" << "03/10/2003" << "03/01/2003" << strings("a.txt", "d.txt");
         QTest::newRow("created, no such day") << "created" << "03/01/2003" << "03/10/2003" << QStringList{};
         const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
         const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy"));
         QTest::newRow("created around today") << "created" << yesterday << tomorrow
-                                              << QStringList{"a.txt", "b.txt", "c.txt", "d.txt"};
+                                              << strings("a.txt", "b.txt", "c.txt", "d.txt");
     }
     void dateFilter()
     {
@@ -194,9 +195,10 @@ private Q_SLOTS:
         setTimes(make(dir.path(), QStringLiteral("c.txt")), at(2, 28, 23, 59), at(3, 10, 23, 59));
         setTimes(make(dir.path(), QStringLiteral("d.txt")), at(3, 10, 23, 59), at(3, 11, 0, 0));
 
-        const Run tool = run({"--date", field, "--from", from, "--to", to, "-c", "Name", dir.path()});
+        const Run tool = run(strings("--date", field, "--from", from, "--to", to, "-c", "Name", dir.path()));
         QCOMPARE(tool.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(tool.out), (QStringList{"Name"} + names).join(QStringLiteral("\r\n")) + "\r\n");
+        QCOMPARE(QString::fromUtf8(tool.out),
+                 (strings("Name") + names).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 
     // The found-file list comes from the link file as the window's Import reads it; a link
@@ -214,12 +216,13 @@ private Q_SLOTS:
         QCOMPARE(found.count(), 4);
         const QByteArray expected = windowExport(found, allColumns(), volumeOf(QDir::currentPath()).driveType);
 
-        const Run tool = run({"--links", links});
+        const Run tool = run(strings("--links", links));
         QCOMPARE(tool.exitCode, 1);
         QCOMPARE(tool.out, expected);
-        QCOMPARE(tool.errLines(), QStringList{"quillfen-export: " + missing + ": No such file or directory"});
+        QCOMPARE(tool.errLines(),
+                 strings(QStringLiteral("quillfen-export: ") + missing + QStringLiteral(": No such file or directory")));
 
-        const Run unreadable = run({"--links", m_work.filePath(QStringLiteral("no-links.txt"))});
+        const Run unreadable = run(strings("--links", m_work.filePath(QStringLiteral("no-links.txt"))));
         QCOMPARE(unreadable.exitCode, 2);
         QVERIFY(unreadable.err.contains("no-links.txt"));
         QCOMPARE(unreadable.out, QByteArray());
@@ -241,30 +244,33 @@ private Q_SLOTS:
         const QString image = QString::fromUtf8(root + "/d\xFF/photo.jpg");
         const QString warning = QStringLiteral(": file name is not valid UTF-8");
 
-        const Run tool = run({"-r", "-c", "Url to File,Author,Width", dir.path()});
+        const Run tool = run(strings("-r", "-c", "Url to File,Author,Width", dir.path()));
         QCOMPARE(tool.exitCode, 0);
         QCOMPARE(QString::fromUtf8(tool.out),
-                 QStringList({"Url to File^Author^Width", document + QString::fromUtf8("^Ana M\xC3\xBCller^"),
-                              dir.filePath(QStringLiteral("plain.txt")) + "^^", image + "^^8", ""})
+                 strings("Url to File^Author^Width", document + QString::fromUtf8("^Ana M\xC3\xBCller^"),
+                         dir.filePath(QStringLiteral("plain.txt")) + QStringLiteral("^^"),
+                         image + QStringLiteral("^^8"), "")
                      .join(QStringLiteral("\r\n")));
         QCOMPARE(tool.errLines(),
-                 QStringList({"quillfen-export: " + dir.path() + "/caf\\xE9.doc" + warning,
-                              "quillfen-export: " + dir.path() + "/d\\xFF/photo.jpg" + warning,
-                              "quillfen-export: 2 file names not valid UTF-8, exported with U+FFFD in place of "
-                              "the invalid bytes"}));
+                 strings(QStringLiteral("quillfen-export: ") + dir.path() + QStringLiteral("/caf\\xE9.doc") + warning,
+                         QStringLiteral("quillfen-export: ") + dir.path() + QStringLiteral("/d\\xFF/photo.jpg")
+                             + warning,
+                         "quillfen-export: 2 file names not valid UTF-8, exported with U+FFFD in place of "
+                         "the invalid bytes"));
         // The window's export reads the same files by the same bytes.
         WalkCriteria criteria;
         criteria.includeSubfolders = true;
-        QCOMPARE(windowExport(windowSearch(dir.path(), {"*.*"}, criteria), {6, 14, 34}, volumeOf(dir.path()).driveType),
+        QCOMPARE(windowExport(windowSearch(dir.path(), strings("*.*"), criteria), {6, 14, 34}, volumeOf(dir.path()).driveType),
                  tool.out);
 
         // A link file holds bytes too.
         const QString links = make(m_work.path(), QStringLiteral("latin1-links.txt"), "Url to File\r\n" + root + "/caf\xE9.doc\r\n");
-        const Run linked = run({"--links", links, "-c", "Author"});
+        const Run linked = run(strings("--links", links, "-c", "Author"));
         QCOMPARE(linked.exitCode, 0);
         QCOMPARE(QString::fromUtf8(linked.out), QString::fromUtf8("Author\r\nAna M\xC3\xBCller\r\n"));
         QCOMPARE(linked.errLines().size(), 2);
-        QCOMPARE(linked.errLines().first(), "quillfen-export: " + dir.path() + "/caf\\xE9.doc" + warning);
+        QCOMPARE(linked.errLines().first(),
+                 QStringLiteral("quillfen-export: ") + dir.path() + QStringLiteral("/caf\\xE9.doc") + warning);
     }
 
     void filesNotReadStillGetTheirLines_data()
@@ -292,14 +298,16 @@ private Q_SLOTS:
         } else {
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), bad));
         }
-        const QByteArray expected = windowExport(windowSearch(dir.path(), {"*.*"}, WalkCriteria()), allColumns(),
+        const QByteArray expected = windowExport(windowSearch(dir.path(), strings("*.*"), WalkCriteria()), allColumns(),
                                                  volumeOf(dir.path()).driveType);
 
         const Run tool = run({dir.path()});
         QCOMPARE(tool.exitCode, 1);
         QCOMPARE(tool.out, expected);
         QCOMPARE(tool.errLines().size(), 1);
-        QVERIFY2(tool.errLines().first().startsWith("quillfen-export: " + bad + ": " + reason), tool.err);
+        QVERIFY2(tool.errLines().first().startsWith(QStringLiteral("quillfen-export: ") + bad + QStringLiteral(": ")
+                                                    + reason),
+                 tool.err);
     }
 
     void outputNotWritten_data()
@@ -311,10 +319,12 @@ private Q_SLOTS:
     void outputNotWritten()
     {
         QFETCH(QString, output);
-        const Run tool = run({"-r", "-o", output, m_tree.path()});
+        const Run tool = run(strings("-r", "-o", output, m_tree.path()));
         QCOMPARE(tool.exitCode, 3);
         QCOMPARE(tool.errLines().size(), 1);
-        QVERIFY2(tool.err.startsWith(("quillfen-export: cannot write " + output + ": ").toUtf8()), tool.err);
+        QVERIFY2(tool.err.startsWith((QStringLiteral("quillfen-export: cannot write ") + output + QStringLiteral(": "))
+                                         .toUtf8()),
+                 tool.err);
     }
 
     // Ctrl+C: the run stops at the next file, the output holds the header and whole lines
@@ -347,7 +357,7 @@ private Q_SLOTS:
 
     void noProgressWhenStandardErrorIsNotATerminal()
     {
-        const Run tool = run({"-r", "-o", m_work.filePath(QStringLiteral("quiet.txt")), m_tree.path()});
+        const Run tool = run(strings("-r", "-o", m_work.filePath(QStringLiteral("quiet.txt")), m_tree.path()));
         QCOMPARE(tool.exitCode, 0);
         QCOMPARE(tool.err, QByteArray());
     }
@@ -372,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
         const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
         QVERIFY(terminal >= 0);
-        QStringList arguments{"-r", "-c", "Name", m_tree.path()};
+        QStringList arguments = strings("-r", "-c", "Name", m_tree.path());
         if (toFile)
             arguments << QStringLiteral("-o") << m_work.filePath(QStringLiteral("progress.txt"));
         const Run tool = run(arguments, [terminal, exportToTerminal](QProcess &process) {
@@ -398,7 +408,7 @@ private Q_SLOTS:
         // The line is rewritten in place and left standing at the end, with the totals.
         WalkCriteria criteria;
         criteria.includeSubfolders = true;
-        const int found = windowSearch(m_tree.path(), {"*.*"}, criteria).count();
+        const int found = windowSearch(m_tree.path(), strings("*.*"), criteria).count();
         QVERIFY2(screen.startsWith('\r'), screen);
         const QByteArray last = screen.mid(screen.lastIndexOf('\r', screen.size() - 3) + 1);
         QVERIFY2(last.startsWith(QStringLiteral("%1 files walked, %1 written, 0:00:").arg(found).toUtf8()), screen);
@@ -418,10 +428,10 @@ private Q_SLOTS:
         const QString workbook = m_work.filePath(QStringLiteral("report.xls"));
         QFile::remove(text);
         QFile::remove(workbook);
-        QStringList arguments{"-r", "--workbook", workbook, m_tree.path()};
+        QStringList arguments = strings("-r", "--workbook", workbook, m_tree.path());
         if (toFile)
             arguments << QStringLiteral("-o") << text;
-        const Run tool = run(arguments, withPath(converterFolder(kFakeConverter) + ":/usr/bin:/bin"));
+        const Run tool = run(arguments, withPath(converterFolder(kFakeConverter) + QStringLiteral(":/usr/bin:/bin")));
         QCOMPARE(tool.err, QByteArray());
         QCOMPARE(tool.exitCode, 0);
         const QByteArray exported = toFile ? bytesOf(text) : tool.out;
@@ -448,16 +458,18 @@ private Q_SLOTS:
         const QString workbook = m_work.filePath(QStringLiteral("kept.xls"));
         const QString path = converter.isEmpty() ? m_work.filePath(QStringLiteral("empty-bin"))
                                                  : converterFolder(converter.toLatin1().constData());
-        const Run tool = run({"-r", "-o", text, "--workbook", workbook, m_tree.path()}, withPath(path));
+        const Run tool = run(strings("-r", "-o", text, "--workbook", workbook, m_tree.path()), withPath(path));
         QCOMPARE(tool.exitCode, 3);
         QCOMPARE(tool.errLines().size(), 1);
-        QVERIFY2(tool.err.startsWith(("quillfen-export: no workbook written to " + workbook + ": " + message).toUtf8()),
+        QVERIFY2(tool.err.startsWith((QStringLiteral("quillfen-export: no workbook written to ") + workbook
+                                      + QStringLiteral(": ") + message)
+                                         .toUtf8()),
                  tool.err);
         QVERIFY(!QFile::exists(workbook));
         // The text export is whole.
         WalkCriteria criteria;
         criteria.includeSubfolders = true;
-        QCOMPARE(bytesOf(text), windowExport(windowSearch(m_tree.path(), {"*.*"}, criteria), allColumns(),
+        QCOMPARE(bytesOf(text), windowExport(windowSearch(m_tree.path(), strings("*.*"), criteria), allColumns(),
                                              volumeOf(m_tree.path()).driveType));
     }
 };

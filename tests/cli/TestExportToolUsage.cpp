@@ -1,4 +1,5 @@
 #include "support/ExportTool.h"
+#include "support/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, columns);
         QFETCH(QString, reason);
-        checkBadUsage({"-c", columns, "-o", output(), folder()}, reason);
+        checkBadUsage(strings("-c", columns, "-o", output(), folder()), reason);
     }
 
     void badUsage_data()
@@ -68,29 +69,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no folder") << QStringList{} << "no FOLDER given";
-        QTest::newRow("empty folder") << QStringList{""} << "FOLDER is empty";
-        QTest::newRow("two folders") << QStringList{"/tmp", "/var"} << "one FOLDER only";
-        QTest::newRow("unknown option") << QStringList{"--recurse", "/tmp"} << "Unknown option 'recurse'";
-        QTest::newRow("option without its value") << QStringList{"/tmp", "-p"} << "Missing value after '-p'";
-        QTest::newRow("unknown date field") << QStringList{"--date", "changed", "--from", "03/01/2003", "--to",
-                                                           "03/10/2003", "/tmp"}
+        QTest::newRow("empty folder") << strings("") << "FOLDER is empty";
+        QTest::newRow("two folders") << strings("/tmp", "/var") << "one FOLDER only";
+        QTest::newRow("unknown option") << strings("--recurse", "/tmp") << "Unknown option 'recurse'";
+        QTest::newRow("option without its value") << strings("/tmp", "-p") << "Missing value after '-p'";
+        QTest::newRow("unknown date field") << strings("--date", "changed", "--from", "03/01/2003", "--to",
+                                                       "03/10/2003", "/tmp")
                                             << "\"changed\" is none of modified, created, accessed";
-        QTest::newRow("date without bounds") << QStringList{"--date", "modified", "--from", "03/01/2003", "/tmp"}
+        QTest::newRow("date without bounds") << strings("--date", "modified", "--from", "03/01/2003", "/tmp")
                                              << "--date needs both --from and --to";
-        QTest::newRow("bounds without date") << QStringList{"--from", "03/01/2003", "--to", "03/10/2003", "/tmp"}
+        QTest::newRow("bounds without date") << strings("--from", "03/01/2003", "--to", "03/10/2003", "/tmp")
                                              << "--from and --to need --date";
-        QTest::newRow("one-digit month") << QStringList{"--date", "modified", "--from", "3/01/2003", "--to",
-                                                        "03/10/2003", "/tmp"}
+        QTest::newRow("one-digit month") << strings("--date", "modified", "--from", "3/01/2003", "--to",
+                                                    "03/10/2003", "/tmp")
                                          << "--from: \"3/01/2003\" is not a date written MM/DD/YYYY";
-        QTest::newRow("day that does not exist") << QStringList{"--date", "created", "--from", "03/01/2003", "--to",
-                                                                "02/30/2003", "/tmp"}
+        QTest::newRow("day that does not exist") << strings("--date", "created", "--from", "03/01/2003", "--to",
+                                                            "02/30/2003", "/tmp")
                                                  << "--to: \"02/30/2003\" is not a date written MM/DD/YYYY";
-        QTest::newRow("day and month swapped") << QStringList{"--date", "accessed", "--from", "25/12/2003", "--to",
-                                                              "03/10/2003", "/tmp"}
+        QTest::newRow("day and month swapped") << strings("--date", "accessed", "--from", "25/12/2003", "--to",
+                                                          "03/10/2003", "/tmp")
                                                << "--from: \"25/12/2003\"";
-        QTest::newRow("links and a folder") << QStringList{"--links", "l.txt", "/tmp"} << "--links takes the place of FOLDER";
-        QTest::newRow("links and a walk option") << QStringList{"--links", "l.txt", "-r"} << "--recursive applies to a folder walk";
-        QTest::newRow("output and workbook one file") << QStringList{"-o", "x.xls", "--workbook", "./x.xls", "/tmp"}
+        QTest::newRow("links and a folder") << strings("--links", "l.txt", "/tmp") << "--links takes the place of FOLDER";
+        QTest::newRow("links and a walk option") << strings("--links", "l.txt", "-r") << "--recursive applies to a folder walk";
+        QTest::newRow("output and workbook one file") << strings("-o", "x.xls", "--workbook", "./x.xls", "/tmp")
                                                       << "--output and --workbook name the same file";
     }
     void badUsage()
@@ -121,21 +122,22 @@ private Q_SLOTS:
             QFile::setPermissions(path, QFileDevice::Permissions());
         }
         QFile::remove(output());
-        const Run tool = run({"-o", output(), path});
+        const Run tool = run(strings("-o", output(), path));
         QCOMPARE(tool.exitCode, 2);
-        QCOMPARE(tool.errLines(), QStringList{"quillfen-export: cannot read folder " + path + ": " + reason});
+        QCOMPARE(tool.errLines(),
+                 strings(QStringLiteral("quillfen-export: cannot read folder ") + path + QStringLiteral(": ") + reason));
         QVERIFY(!QFile::exists(output()));
     }
 
     void helpAndVersion()
     {
-        const Run help = run({"--help"});
+        const Run help = run(strings("--help"));
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: quillfen-export [options] FOLDER\n"));
         for (const char *option : {"--patterns", "--recursive", "--date", "--from", "--to", "--columns", "--links",
                                    "--output", "--workbook", "--version"})
             QVERIFY2(help.out.contains(option), option);
-        const Run version = run({"--version"});
+        const Run version = run(strings("--version"));
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(QRegularExpression(QStringLiteral("^quillfen-export [0-9]+\\.[0-9]+\\.[0-9]+\n$"))
                      .match(QString::fromUtf8(version.out))

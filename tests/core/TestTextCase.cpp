@@ -37,8 +37,8 @@ void TestTextCase::properCase_data()
                                    << QString::fromUtf8("X \xF0\x90\x90\x80\xF0\x90\x90\xA8")
                                    << QString::fromUtf8("X \xF0\x90\x90\x80\xF0\x90\x90\xA8");
     // A lone surrogate is no letter; it starts the word and is kept as it is.
-    QTest::newRow("lone surrogate") << QString(QChar(0xD801)) + "ab" << QString(QChar(0xD801)) + "ab"
-                                    << QString(QChar(0xD801)) + "ab";
+    const QString lone = QChar(0xD801) + QStringLiteral("ab");
+    QTest::newRow("lone surrogate") << lone << lone << lone;
     QTest::newRow("empty") << "" << "" << "";
 }
 

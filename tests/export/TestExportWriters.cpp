@@ -1,5 +1,6 @@
 #include "support/ExportFiles.h"
 #include "support/RecordingReporter.h"
+#include "support/Strings.h"
 
 #include "export/ExportWriters.h"
 #include "metadata/ResultColumns.h"
@@ -274,7 +275,8 @@ private Q_SLOTS:
                     QVERIFY2(!written.isEmpty(), where);
                     break;
                 default:
-                    QVERIFY2(written == shown, where + " differs: " + written.toUtf8() + " / " + shown.toUtf8());
+                    QVERIFY2(written == shown,
+                             QByteArray(where + " differs: " + written.toUtf8() + " / " + shown.toUtf8()).constData());
                 }
             }
         }
@@ -350,7 +352,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");   // after the header
         QTest::addColumn<QString>("lastCountLabel");
         // Rows 1, 4, 7, 10, 13, ... are selected; the lines of those among the first 10 stay.
-        QTest::newRow("selected rows") << int(Selected) << QStringList{"f000", "f003", "f006", "f009"}
+        QTest::newRow("selected rows") << int(Selected) << strings("f000", "f003", "f006", "f009")
                                        << "          Total Files Exported : 10";
         QStringList ten;
         for (int i = 0; i < 10; ++i)
@@ -395,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(reporter.range, qMakePair(0, 100));
         QCOMPARE(reporter.yields, 10);
         QFETCH(QStringList, lines);
-        QCOMPARE(crLfLines(fileBytes(result.textPath)), QStringList{"Title"} + lines);
+        QCOMPARE(crLfLines(fileBytes(result.textPath)), strings("Title") + lines);
         QTEST(reporter.countLabels.last(), "lastCountLabel");
         QCOMPARE(reporter.fileNameLabels.last(), QStringLiteral("Finished!"));
     }
@@ -480,7 +482,7 @@ private Q_SLOTS:
         const ExportResult result =
             ExportSelectedRows(m_grid, {1, 4}, path(QStringLiteral("r.txt")), choice, m_state, reporter);
         QVERIFY(result.isWritten());
-        QCOMPARE(crLfLines(fileBytes(result.textPath)), (QStringList{"Title", "e"}));
+        QCOMPARE(crLfLines(fileBytes(result.textPath)), (strings("Title", "e")));
         QCOMPARE(reporter.values, (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 

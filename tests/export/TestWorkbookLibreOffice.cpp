@@ -3,6 +3,7 @@
 // fails here rather than passing unseen.
 #include "support/ExportFiles.h"
 #include "support/RecordingReporter.h"
+#include "support/Strings.h"
 
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportWriters.h"
@@ -210,7 +211,7 @@ private Q_SLOTS:
             }
         }
         // The cases that matter are really in the sheet.
-        QCOMPARE(sheet.at(1).mid(0, 3), (QStringList{"tab", "here", "tab"}));     // the tab split the value
+        QCOMPARE(sheet.at(1).mid(0, 3), (strings("tab", "here", "tab")));     // the tab split the value
         QCOMPARE(sheet.at(2).value(2), QString());                                 // "notes" has no extension
         QCOMPARE(sheet.at(3).value(0), QStringLiteral("=1+2"));                    // text, not a formula
         QCOMPARE(sheet.at(4).value(5), QStringLiteral(" R"));

@@ -1,6 +1,7 @@
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
 #include "support/SilentReporter.h"
+#include "support/Strings.h"
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "import/LinkFile.h"
@@ -56,18 +57,18 @@ private Q_SLOTS:
             << QByteArray("Url to File\n/a/x.doc\n/a/y.doc\n") << QStringList{};
         QTest::newRow("blank line between paths")
             << QByteArray("Url to File\r\n/a/x.doc\r\n/b/y.doc\r\n\r\n/c/z.doc\r\n")
-            << QStringList{"/a/x.doc", "/b/y.doc", "/c/z.doc"};
+            << strings("/a/x.doc", "/b/y.doc", "/c/z.doc");
         QTest::newRow("the first line is never a link")
-            << QByteArray("/a/x.doc\r\n/a/y.doc\r\n") << QStringList{"/a/y.doc"};
+            << QByteArray("/a/x.doc\r\n/a/y.doc\r\n") << strings("/a/y.doc");
         QTest::newRow("last line without CR LF")
-            << QByteArray("h\r\n/a/x.doc\r\n/a/y.doc") << QStringList{"/a/x.doc", "/a/y.doc"};
+            << QByteArray("h\r\n/a/x.doc\r\n/a/y.doc") << strings("/a/x.doc", "/a/y.doc");
         QTest::newRow("blanks trimmed, other white space kept")
             << QByteArray("h\r\n   /a/b c.doc  \r\n     \r\n\t/a/t.doc\r\n")
-            << QStringList{"/a/b c.doc", "\t/a/t.doc"};
+            << strings("/a/b c.doc", "\t/a/t.doc");
         QTest::newRow("a lone CR or LF stays inside its line")
-            << QByteArray("h\r\n/a\r/b\n/c\r\n") << QStringList{"/a\r/b\n/c"};
+            << QByteArray("h\r\n/a\r/b\n/c\r\n") << strings("/a\r/b\n/c");
         QTest::newRow("duplicates stay") << QByteArray("h\r\n/a/x.doc\r\n/a/x.doc\r\n")
-                                         << QStringList{"/a/x.doc", "/a/x.doc"};
+                                         << strings("/a/x.doc", "/a/x.doc");
         QTest::newRow("UTF-8") << QByteArray("h\r\n/tmp/r\xc3\xa9sum\xc3\xa9.doc\r\n")
                                << QStringList{QString::fromUtf8("/tmp/r\xc3\xa9sum\xc3\xa9.doc")};
     }

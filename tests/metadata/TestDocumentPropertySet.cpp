@@ -52,7 +52,7 @@ QByteArray lpstr(const QByteArray &bytes)
 QByteArray lpwstr(const QString &text)
 {
     QByteArray units;
-    for (QChar c : text + QChar(0))
+    for (QChar c : QString(text + QChar(0)))
         units.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return pad4(le32(31) + le32(quint32(units.size() / 2)) + units);
 }

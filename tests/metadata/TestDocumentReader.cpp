@@ -1,6 +1,8 @@
 #include "metadata/DocumentCells.h"
 #include "metadata/DocumentReader.h"
 
+#include "support/Strings.h"
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -180,7 +182,7 @@ void TestDocumentReader::everyFixtureReadsAlikeFromFileAndMemory()
     // Runs the reader over every committed document, broken ones included, also those no
     // other test names yet.
     const QFileInfoList files = QDir(QStringLiteral(TEST_DATA_DIR "/documents"))
-                                    .entryInfoList({"*.doc", "*.xls", "*.ppt"}, QDir::Files);
+                                    .entryInfoList(strings("*.doc", "*.xls", "*.ppt"), QDir::Files);
     QVERIFY2(!files.isEmpty(), "the document fixtures are missing");
     for (const QFileInfo &file : files) {
         QFile f(file.filePath());
@@ -214,7 +216,8 @@ void TestDocumentReader::fifoNamedDocDoesNotBlock()
     QTemporaryDir dir;
     const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("x.doc")));
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
-    auto reading = std::async(std::launch::async, [&] { return GetDocumentInfo(dir.filePath("x.doc")); });
+    auto reading =
+        std::async(std::launch::async, [&] { return GetDocumentInfo(dir.filePath(QStringLiteral("x.doc"))); });
     if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         // Give the stuck reader a writer so that the test can end, then fail.
         const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK);

@@ -2,6 +2,8 @@
 #include "metadata/ImageInfo.h"
 #include "platform/Volumes.h"
 
+#include "support/Strings.h"
+
 #include <QtTest>
 
 class TestImageCells : public QObject
@@ -20,15 +22,15 @@ void TestImageCells::textsAndKeys_data()
     QTest::addColumn<QStringList>("tags");
     // The 640 x 480 colour JPEG: an empty page count and no key for it.
     QTest::newRow("jpeg 640x480") << "jpeg-640x480.jpg"
-        << QStringList{"640", "480", "96", "96", "24 bit RGB", "RGB", "JPEG", ""}
-        << QStringList{"00000640", "00000480", "00000096", "00000096", "24 bit RGB", "", "", ""};
+        << strings("640", "480", "96", "96", "24 bit RGB", "RGB", "JPEG", "")
+        << strings("00000640", "00000480", "00000096", "00000096", "24 bit RGB", "", "", "");
     QTest::newRow("tiff 3 pages") << "tiff-3pages.tif"
-        << QStringList{"8", "4", "300", "300", "Black and White", "White", "No Compression", "3"}
-        << QStringList{"00000008", "00000004", "00000300", "00000300", "Black and White", "", "", "00000003"};
+        << strings("8", "4", "300", "300", "Black and White", "White", "No Compression", "3")
+        << strings("00000008", "00000004", "00000300", "00000300", "Black and White", "", "", "00000003");
     // A resolution the file does not store shows 0 and sorts before every stored one.
     QTest::newRow("gif without resolution") << "gif-8bit.gif"
-        << QStringList{"12", "9", "0", "0", "8 bit palettized", "palettized", "LZW", ""}
-        << QStringList{"00000012", "00000009", "00000000", "00000000", "8 bit palettized", "", "", ""};
+        << strings("12", "9", "0", "0", "8 bit palettized", "palettized", "LZW", "")
+        << strings("00000012", "00000009", "00000000", "00000000", "8 bit palettized", "", "", "");
 }
 
 void TestImageCells::textsAndKeys()

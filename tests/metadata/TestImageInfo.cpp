@@ -41,8 +41,11 @@ void TestImageInfo::readsImages_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
-    auto row = [](const char *file, const QStringList &fields) {
-        QTest::newRow(file) << QString::fromLatin1(file) << fields;
+    auto row = [](const char *file, std::initializer_list<const char *> fields) {
+        QStringList expected;
+        for (const char *field : fields)
+            expected << QString::fromUtf8(field);
+        QTest::newRow(file) << QString::fromLatin1(file) << expected;
     };
     // file type, width, height, h-res, v-res, compression, image type, colour rep., pages
     row("bmp-1bit.bmp", {"BMP", "8", "4", "72", "72", "No Compression", "Black and White", "White", ""});

@@ -3,6 +3,8 @@
 #include "platform/DateTexts.h"
 #include "platform/GridModel.h"
 
+#include "support/Strings.h"
+
 #include <QTest>
 
 class TestResultColumns : public QObject
@@ -13,13 +15,13 @@ private Q_SLOTS:
     void catalogue()
     {
         // The header texts are what users see and what the export writes as its header line.
-        const QStringList expected = {
+        const QStringList expected = strings(
             "Title", "Name", "Type", "Extension", "Location", "Url to File", "Size", "Created", "Modified",
             "Accessed", "Attributes", "DocTitle", "Subject", "Author", "Keywords", "Template", "Page Count",
             "Word Count", "Character Count", "Paragraphs", "Lines", "Comments", "Last Saved By", "Revision No",
             "Application Name", "Company Name", "Date Of Creation", "Date Last Saved", "Date Last Printed",
             "Edit Time(min)", "Version", "Link Dirty?", "Creator", "Width", "Height", "Horizontal Res",
-            "Vertical Res", "Bit Depth", "Color Rep.", "Compression", "Page Count(TIF)", ""};
+            "Vertical Res", "Bit Depth", "Color Rep.", "Compression", "Page Count(TIF)", "");
         GridModel grid;
         grid.addColumn(QStringLiteral("left over"));
         AddColumnHeaders(grid);

@@ -1,4 +1,5 @@
 #include "support/DirectoryEnumeration.h"
+#include "support/Strings.h"
 #include "platform/FileFacts.h"
 
 #include <QDir>
@@ -66,13 +67,13 @@ void TestDirectoryEnumeration::matches_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList everything = {" spaced.doc", ".", "..", ".hidden.doc", "B.DOC", "a.doc",
-                                    "b.xls", "link-to-sub", "notes", "sub"};
-    QTest::newRow("extension, any case") << "*.doc" << QStringList{" spaced.doc", ".hidden.doc", "B.DOC", "a.doc"};
+    const QStringList everything = strings(" spaced.doc", ".", "..", ".hidden.doc", "B.DOC", "a.doc",
+                                           "b.xls", "link-to-sub", "notes", "sub");
+    QTest::newRow("extension, any case") << "*.doc" << strings(" spaced.doc", ".hidden.doc", "B.DOC", "a.doc");
     QTest::newRow("star: every entry, dot entries too") << "*" << everything;
     QTest::newRow("star dot star: also names without a dot") << "*.*" << everything;
-    QTest::newRow("leading blank") << " *.doc" << QStringList{" spaced.doc"};
-    QTest::newRow("one name") << "A.DOC" << QStringList{"a.doc"};
+    QTest::newRow("leading blank") << " *.doc" << strings(" spaced.doc");
+    QTest::newRow("one name") << "A.DOC" << strings("a.doc");
     QTest::newRow("no match") << "*.pdf" << QStringList();
     QTest::newRow("empty pattern") << "" << QStringList();
 }

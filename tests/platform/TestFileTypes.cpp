@@ -1,5 +1,7 @@
 #include "platform/FileTypes.h"
 
+#include "support/Strings.h"
+
 #include <QtTest>
 
 class TestFileTypes : public QObject
@@ -22,14 +24,14 @@ void TestFileTypes::types_data()
                                       QStringLiteral("text-x-generic")};
     // The texts are those of shared-mime-info on Debian 12 with an English locale.
     QTest::newRow("known extension") << "report.doc" << "Microsoft Word Document"
-        << QStringList{"application-msword", "x-office-document", "text-x-generic"};
+        << strings("application-msword", "x-office-document", "text-x-generic");
     // Asked second, in another case: the cached answer must be the same.
     QTest::newRow("upper-case extension") << "REPORT.DOC" << "Microsoft Word Document"
-        << QStringList{"application-msword", "x-office-document", "text-x-generic"};
+        << strings("application-msword", "x-office-document", "text-x-generic");
     QTest::newRow("generic icon is the fallback") << "a.txt" << "plain text document"
-        << QStringList{"text-plain", "text-x-generic"};
+        << strings("text-plain", "text-x-generic");
     QTest::newRow("last extension counts") << "archive.tar.gz" << "Gzip archive"
-        << QStringList{"application-gzip", "package-x-generic", "text-x-generic"};
+        << strings("application-gzip", "package-x-generic", "text-x-generic");
     QTest::newRow("unknown extension") << "data.xyz" << "XYZ File" << unknownIcons;
     QTest::newRow("dot name") << ".bashrc" << "BASHRC File" << unknownIcons;
     QTest::newRow("no extension") << "notes" << "File" << unknownIcons;

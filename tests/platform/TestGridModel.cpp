@@ -1,5 +1,7 @@
 #include "platform/GridModel.h"
 
+#include "support/Strings.h"
+
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
@@ -112,15 +114,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("row text ascending")
-            << QStringList{"b", "A", "c"} << 0 << 0 << QStringList{"A", "b", "c"};
+            << strings("b", "A", "c") << 0 << 0 << strings("A", "b", "c");
         QTest::newRow("row text descending")
-            << QStringList{"b", "A", "c"} << 0 << 1 << QStringList{"c", "b", "A"};
+            << strings("b", "A", "c") << 0 << 1 << strings("c", "b", "A");
         QTest::newRow("cell text, equal texts keep their order")
-            << QStringList{"x", "X", "a", "x"} << 3 << 0 << QStringList{"a", "x", "X", "x"};
+            << strings("x", "X", "a", "x") << 3 << 0 << strings("a", "x", "X", "x");
         QTest::newRow("text order, not numeric")
-            << QStringList{"9", "10", "100"} << 2 << 0 << QStringList{"10", "100", "9"};
+            << strings("9", "10", "100") << 2 << 0 << strings("10", "100", "9");
         QTest::newRow("sort keys sort in numeric order")
-            << QStringList{"00000009", "00000010"} << 4 << 1 << QStringList{"00000010", "00000009"};
+            << strings("00000009", "00000010") << 4 << 1 << strings("00000010", "00000009");
     }
     void sortsByColumnTextIgnoringCaseAndStable()
     {
@@ -141,11 +143,11 @@ private Q_SLOTS:
 
     void addingWhileSortedAppends()
     {
-        std::unique_ptr<GridModel> grid(filled({"b", "a"}));
+        std::unique_ptr<GridModel> grid(filled(strings("b", "a")));
         grid->setSorted(true);
-        QCOMPARE(order(*grid), (QStringList{"a", "b"}));
+        QCOMPARE(order(*grid), (strings("a", "b")));
         grid->addRow(QStringLiteral("/k/0"), QStringLiteral("0"));
-        QCOMPARE(order(*grid), (QStringList{"a", "b", "0"}));
+        QCOMPARE(order(*grid), (strings("a", "b", "0")));
     }
 
     // Every change the grid makes, watched by Qt's model tester; the sort moves rows by hand
@@ -156,7 +158,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int c = 0; c < 4; ++c)
             grid.addColumn(QStringLiteral("c%1").arg(c));
-        const QStringList texts{"d", "B", "a", "C", "e"};
+        const QStringList texts = strings("d", "B", "a", "C", "e");
         for (const QString &t : texts) {
             const int row = grid.addRow(QStringLiteral("/k/") + t, t);
             grid.setCellText(row, 2, t.toLower());
@@ -168,7 +170,7 @@ private Q_SLOTS:
         const QPersistentModelIndex e(grid.index(4, 0));
         grid.setSortKey(2);
         grid.setSorted(true);
-        QCOMPARE(order(grid), (QStringList{"a", "B", "C", "d", "e"}));
+        QCOMPARE(order(grid), (strings("a", "B", "C", "d", "e")));
         QCOMPARE(b.row(), 1);
         QCOMPARE(b.column(), 2);
         QCOMPARE(b.data(GridModel::KeyRole).toString(), QStringLiteral("/k/B"));
@@ -200,7 +202,7 @@ private Q_SLOTS:
         QSKIP("debug builds assert on a row out of range");
 #endif
         QFETCH(int, row);
-        std::unique_ptr<GridModel> grid(filled({"a", "b"}, 2));
+        std::unique_ptr<GridModel> grid(filled(strings("a", "b"), 2));
         QSignalSpy changed(grid.get(), &GridModel::dataChanged);
 
         grid->setRowText(row, QStringLiteral("x"));
@@ -221,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(grid->cellText(row, 1), QString());
         QCOMPARE(grid->cellCount(row), 0);
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(order(*grid), (QStringList{"a", "b"}));
+        QCOMPARE(order(*grid), (strings("a", "b")));
         QCOMPARE(grid->cellText(1, 2), QStringLiteral("b"));
     }
 

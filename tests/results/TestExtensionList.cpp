@@ -2,6 +2,8 @@
 #include "platform/GridModel.h"
 #include "results/ExtensionList.h"
 
+#include "support/Strings.h"
+
 #include <QTest>
 
 class TestExtensionList : public QObject
@@ -13,11 +15,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("extensions");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("case folded, none left out") << QStringList{"doc", "DOC", "Jpg", ""} << QStringList{"Doc", "Jpg"};
-        QTest::newRow("sorted ignoring case") << QStringList{"xls", "TIF", "bmp", "Doc"}
-                                              << QStringList{"Bmp", "Doc", "Tif", "Xls"};
-        QTest::newRow("blanks trimmed") << QStringList{" txt ", "TXT"} << QStringList{"Txt"};
-        QTest::newRow("words in proper case") << QStringList{"tar gz"} << QStringList{"Tar Gz"};
+        QTest::newRow("case folded, none left out") << strings("doc", "DOC", "Jpg", "") << strings("Doc", "Jpg");
+        QTest::newRow("sorted ignoring case") << strings("xls", "TIF", "bmp", "Doc")
+                                              << strings("Bmp", "Doc", "Tif", "Xls");
+        QTest::newRow("blanks trimmed") << strings(" txt ", "TXT") << strings("Txt");
+        QTest::newRow("words in proper case") << strings("tar gz") << strings("Tar Gz");
         QTest::newRow("empty grid") << QStringList{} << QStringList{};
     }
     void entries()

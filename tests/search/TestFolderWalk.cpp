@@ -1,4 +1,5 @@
 #include "support/DirectoryEnumeration.h"
+#include "support/Strings.h"
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
 #include "search/FolderWalk.h"
@@ -197,21 +198,21 @@ void TestFolderWalk::patterns_data()
 
     QTest::newRow("two patterns, subfolders: each folder's files pattern by pattern, then deeper")
         << "*.doc,*.xls" << true
-        << QStringList{"a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
+        << strings("a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls");
     QTest::newRow("subfolders not included")
-        << "*.doc,*.xls" << false << QStringList{"a.doc", "b.xls"};
+        << "*.doc,*.xls" << false << strings("a.doc", "b.xls");
     QTest::newRow("blank after the comma: only names beginning with a blank")
-        << "*.doc, *.xls" << true << QStringList{"a.doc", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
+        << "*.doc, *.xls" << true << strings("a.doc", "s/c.doc", "s/t/d.doc", "s/t/ e.xls");
     QTest::newRow("pattern given twice: each file twice")
-        << "*.doc,*.DOC" << false << QStringList{"a.doc", "a.doc"};
+        << "*.doc,*.DOC" << false << strings("a.doc", "a.doc");
     QTest::newRow("doc, then every name")
-        << "*.doc,*.*" << false << QStringList{"a.doc", "a.doc", "b.xls"};
+        << "*.doc,*.*" << false << strings("a.doc", "a.doc", "b.xls");
     QTest::newRow("trailing comma: the empty pattern finds nothing")
-        << "*.doc," << true << QStringList{"a.doc", "s/c.doc", "s/t/d.doc"};
+        << "*.doc," << true << strings("a.doc", "s/c.doc", "s/t/d.doc");
     QTest::newRow("empty pattern text") << "" << true << QStringList();
     QTest::newRow("star: folders are walked, never listed")
-        << "*" << true << QStringList{"a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls"};
-    QTest::newRow("one name") << "C.DOC" << true << QStringList{"s/c.doc"};
+        << "*" << true << strings("a.doc", "b.xls", "s/c.doc", "s/t/d.doc", "s/t/ e.xls");
+    QTest::newRow("one name") << "C.DOC" << true << strings("s/c.doc");
 }
 
 void TestFolderWalk::patterns()
@@ -261,9 +262,9 @@ void TestFolderWalk::listedEntries()
     // entered (the loop back to the parent would never end); recycle bins are not entered.
     const WalkResult result = walk(root(QStringLiteral("kinds")), QStringLiteral("*"), true);
     QCOMPARE(sorted(result.paths),
-             sorted({" blank.txt", ".hidden.doc", "RECYCLE.doc", "Recycled/r.doc", "d.doc/.hidden folder/x.txt",
-                     "d.doc/inner.doc", "dangling.doc", "fifo.doc", "link to file.doc", "noext",
-                     "plain.doc", "readonly folder/y.doc", "readonly.doc"}));
+             sorted(strings(" blank.txt", ".hidden.doc", "RECYCLE.doc", "Recycled/r.doc", "d.doc/.hidden folder/x.txt",
+                            "d.doc/inner.doc", "dangling.doc", "fifo.doc", "link to file.doc", "noext",
+                            "plain.doc", "readonly folder/y.doc", "readonly.doc")));
 }
 
 void TestFolderWalk::namesKeptAsListed()
@@ -275,7 +276,7 @@ void TestFolderWalk::namesKeptAsListed()
                        QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")});
 
     const WalkResult result = walk(folder, QStringLiteral("*"), false);
-    QCOMPARE(sorted(result.paths), sorted({" a.doc", "a.doc", "b.doc ", QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc")}));
+    QCOMPARE(sorted(result.paths), sorted(strings(" a.doc", "a.doc", "b.doc ", QString::fromUtf8("\xC3\xA9t\xC3\xA9.doc"))));
     for (const QString &path : result.paths)
         QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + path), qPrintable(path));
 }
@@ -341,18 +342,18 @@ void TestFolderWalk::dateFilter_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList march = {"first.txt", "mid.txt", "tenth.txt", "sub/deep.txt"};
+    const QStringList march = strings("first.txt", "mid.txt", "tenth.txt", "sub/deep.txt");
     QTest::newRow("modified, bounds reversed, any time of day")
         << 1 << QDate(2003, 3, 10) << QDate(2003, 3, 1) << march;
     QTest::newRow("modified, bounds in order") << 1 << QDate(2003, 3, 1) << QDate(2003, 3, 10) << march;
-    QTest::newRow("modified, one day") << 1 << QDate(2003, 3, 10) << QDate(2003, 3, 10) << QStringList{"tenth.txt"};
+    QTest::newRow("modified, one day") << 1 << QDate(2003, 3, 10) << QDate(2003, 3, 10) << strings("tenth.txt");
     QTest::newRow("accessed") << 3 << QDate(2010, 6, 15) << QDate(2010, 6, 15)
-                              << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+                              << strings("before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt");
     QTest::newRow("accessed, march") << 3 << QDate(2003, 3, 1) << QDate(2003, 3, 10) << QStringList();
     QTest::newRow("created: now") << 2 << QDate::currentDate().addDays(-1) << QDate::currentDate().addDays(1)
-                                  << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+                                  << strings("before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt");
     QTest::newRow("none: the pickers are ignored") << 0 << QDate(1999, 1, 1) << QDate(1999, 1, 1)
-                                                   << QStringList{"before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt"};
+                                                   << strings("before.txt", "first.txt", "mid.txt", "tenth.txt", "after.txt", "sub/deep.txt");
 }
 
 void TestFolderWalk::dateFilter()
@@ -365,12 +366,12 @@ void TestFolderWalk::dateFilter()
     if (!QFileInfo::exists(folder)) {
         const QDateTime accessed(QDate(2010, 6, 15), QTime(12, 0));
         const QList<QPair<QString, QDateTime>> files = {
-            {"before.txt", QDateTime(QDate(2003, 2, 28), QTime(23, 59, 59))},
-            {"first.txt", QDateTime(QDate(2003, 3, 1), QTime(0, 0, 0))},
-            {"mid.txt", QDateTime(QDate(2003, 3, 5), QTime(12, 0, 0))},
-            {"tenth.txt", QDateTime(QDate(2003, 3, 10), QTime(23, 59, 59))},
-            {"after.txt", QDateTime(QDate(2003, 3, 11), QTime(0, 0, 0))},
-            {"sub/deep.txt", QDateTime(QDate(2003, 3, 2), QTime(8, 0, 0))}};
+            {QStringLiteral("before.txt"), QDateTime(QDate(2003, 2, 28), QTime(23, 59, 59))},
+            {QStringLiteral("first.txt"), QDateTime(QDate(2003, 3, 1), QTime(0, 0, 0))},
+            {QStringLiteral("mid.txt"), QDateTime(QDate(2003, 3, 5), QTime(12, 0, 0))},
+            {QStringLiteral("tenth.txt"), QDateTime(QDate(2003, 3, 10), QTime(23, 59, 59))},
+            {QStringLiteral("after.txt"), QDateTime(QDate(2003, 3, 11), QTime(0, 0, 0))},
+            {QStringLiteral("sub/deep.txt"), QDateTime(QDate(2003, 3, 2), QTime(8, 0, 0))}};
         for (const auto &file : files) {
             makeFile(folder + QLatin1Char('/') + file.first);
             setTimes(folder + QLatin1Char('/') + file.first, file.second, accessed);
@@ -406,7 +407,7 @@ void TestFolderWalk::fileGoneBeforeItsDate()
         }
     });
     QVERIFY(!result.failure.isFailure());
-    QCOMPARE(result.paths, QStringList({"kept.txt", "sub/deeper.txt"}));
+    QCOMPARE(result.paths, strings("kept.txt", "sub/deeper.txt"));
     QCOMPARE(result.fileCount, 2);
 }
 
@@ -480,7 +481,7 @@ void TestFolderWalk::unreadableFolders()
     });
     ::chmod(closed.constData(), 0755);
     QVERIFY(!result.failure.isFailure());
-    QStringList expected = {"a.txt", "open/d.txt"};
+    QStringList expected = strings("a.txt", "open/d.txt");
     if (::geteuid() == 0)
         expected.append(QStringLiteral("closed/c.txt"));
     QCOMPARE(sorted(result.paths), sorted(expected));
@@ -517,7 +518,7 @@ void TestFolderWalk::listFull()
     QCOMPARE(result.failure.number, 6);
     QCOMPARE(result.failure.description, QStringLiteral("Overflow"));
     QCOMPARE(result.failure.source, QStringLiteral("TotalFiles"));
-    QCOMPARE(result.paths, QStringList({"a.doc", "s/c.doc"}));
+    QCOMPARE(result.paths, strings("a.doc", "s/c.doc"));
     QCOMPARE(result.fileCount, 2);
     QCOMPARE(result.progress.fileCount, 2);
 }

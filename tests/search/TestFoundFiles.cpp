@@ -92,7 +92,7 @@ void TestFoundFiles::manyPathsCompact()
     // the whole list costs at most 1.3 times the paths' UTF-8 bytes.
     FoundFiles found;
     qsizetype pathBytes = 0;
-    auto pathOf = [](int i) {
+    auto pathOf = [](int i) -> QString {
         return QStringLiteral("/home/user/Documents %1/").arg(i % 97)
             + QString(i % 23, QChar(0xE9)) + QStringLiteral("report_%1.doc").arg(i);
     };

@@ -1,6 +1,8 @@
 #include "platform/TextFiles.h"
 #include "shell/PatternHistory.h"
 
+#include "support/Strings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,13 +42,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("blank line kept") << QByteArray("*.doc\r\n\r\n *.xls,*.ppt\r\n")
-                                         << QStringList{"*.doc", "", " *.xls,*.ppt"};
+                                         << strings("*.doc", "", " *.xls,*.ppt");
         QTest::newRow("last line without line end") << QByteArray("*.doc\r\n*.tif")
-                                                    << QStringList{"*.doc", "*.tif"};
-        QTest::newRow("LF line ends") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+                                                    << strings("*.doc", "*.tif");
+        QTest::newRow("LF line ends") << QByteArray("a\nb\n") << strings("a", "b");
         QTest::newRow("non-ASCII") << QByteArray("Bericht*.doc\r\n\xc3\xa9t\xc3\xa9*.*\r\n")
-                                   << QStringList{"Bericht*.doc", QString::fromUtf8("\xc3\xa9t\xc3\xa9*.*")};
-        QTest::newRow("only a blank line") << QByteArray("\r\n") << QStringList{""};
+                                   << strings("Bericht*.doc", QString::fromUtf8("\xc3\xa9t\xc3\xa9*.*"));
+        QTest::newRow("only a blank line") << QByteArray("\r\n") << strings("");
     }
     void linesComeBackUnchanged()
     {

@@ -1,6 +1,7 @@
 // The same tree searched in the window (Start, then Export with "Export All") and by
 // quillfen-export with the same criteria gives the same export, byte for byte.
 #include "support/ExportTool.h"
+#include "support/Strings.h"
 
 #include "export/gui/DlgChoosefields.h"
 #include "platform/gui/Dialogs.h"
@@ -78,13 +79,13 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("columns");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("subfolders, two patterns, every column")
-            << "*.doc,*.*" << true << 0 << allColumns() << QStringList{"-r", "-p", "*.doc,*.*"};
+            << "*.doc,*.*" << true << 0 << allColumns() << strings("-r", "-p", "*.doc,*.*");
         QTest::newRow("top folder, a blank kept, some columns")
             << "*.jpg, *.pcx,*.xls" << false << 0 << QList<int>{1, 2, 7, 10, 14, 34, 41}
-            << QStringList{"-p", "*.jpg, *.pcx,*.xls", "-c", "Title,Name,Size,Accessed,Author,Width,Page Count(TIF)"};
+            << strings("-p", "*.jpg, *.pcx,*.xls", "-c", "Title,Name,Size,Accessed,Author,Width,Page Count(TIF)");
         QTest::newRow("modified between two days given in reverse")
             << "*.*" << true << 1 << allColumns()
-            << QStringList{"-r", "--date", "modified", "--from", "03/10/2003", "--to", "03/01/2003"};
+            << strings("-r", "--date", "modified", "--from", "03/10/2003", "--to", "03/01/2003");
     }
     void sameExport()
     {

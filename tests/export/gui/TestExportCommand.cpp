@@ -8,6 +8,8 @@
 #include "search/gui/SearchRun.h"
 #include "shell/gui/FrmMain.h"
 
+#include "support/Strings.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].kind, Dialogs::Kind::SaveFile);
         QCOMPARE(shown[0].initialName, QStringLiteral("Result"));
-        QCOMPARE(shown[0].filters, (QStringList{"Text File (*.txt)", "Document File (*.doc)"}));
+        QCOMPARE(shown[0].filters, (strings("Text File (*.txt)", "Document File (*.doc)")));
         QCOMPARE(shown[0].defaultSuffix, QStringLiteral("txt"));
         QCOMPARE(shown[1].text, QStringLiteral("Meta Data Exported Successfully\r\n2"));
         QCOMPARE(shown[1].icon, QMessageBox::Information);

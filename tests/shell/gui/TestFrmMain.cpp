@@ -8,6 +8,8 @@
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/GridImageListGuard.h"
 
+#include "support/Strings.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,13 +140,13 @@ private Q_SLOTS:
         QStringList limits;
         for (int i = 0; i < window.ui().cboLimit->count(); ++i)
             limits << window.ui().cboLimit->itemText(i);
-        QCOMPARE(limits, (QStringList{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000",
-                                      "2000", "3000", "5000", "10000"}));
+        QCOMPARE(limits, (strings("50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000",
+                                  "2000", "3000", "5000", "10000")));
         QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("50"));   // after the load...
         QStringList dates;
         for (int i = 0; i < window.ui().cboDateFields->count(); ++i)
             dates << window.ui().cboDateFields->itemText(i);
-        QCOMPARE(dates, (QStringList{"None", "Modified", "Created", "Accessed"}));
+        QCOMPARE(dates, (strings("None", "Modified", "Created", "Accessed")));
         QCOMPARE(window.ui().dtpFrom->date(), QDate(2003, 3, 23));
         QCOMPARE(window.ui().dtpFrom->displayFormat(), QStringLiteral("MM/dd/yyyy"));
         QCOMPARE(window.ui().txtSearchPath->text(), window.ui().dirSource->path());
@@ -167,7 +169,7 @@ private Q_SLOTS:
         FrmMain window({});
         // Qt reports a hidden action as disabled too.
         struct Item { const char *name; const char *caption; bool enabled; bool visible; };
-        const QList<QPair<QString, QList<Item>>> expected = {
+        const QList<QPair<const char *, QList<Item>>> expected = {
             {"&File", {{"SSearch", "&Start Search", true, true}, {"SStop", "St&op ", false, true},
                        {"import", "&Import Text File", true, true}, {"Export", "&Export Meta Data", true, true},
                        {"", "", true, true}, {"Exit", "E&xit", true, true}}},
@@ -183,9 +185,9 @@ private Q_SLOTS:
         };
         const QList<QAction *> top = window.menuBar()->actions();
         QCOMPARE(top.size(), expected.size());
-        const QStringList menuNames = {"File", "Edit", "Sys", "Support"};
+        const QStringList menuNames = strings("File", "Edit", "Sys", "Support");
         for (int m = 0; m < top.size(); ++m) {
-            QCOMPARE(top[m]->text(), expected[m].first);
+            QCOMPARE(top[m]->text(), QString::fromLatin1(expected[m].first));
             QCOMPARE(top[m]->menu()->objectName(), menuNames[m]);
             const QList<QAction *> items = top[m]->menu()->actions();
             QCOMPARE(items.size(), expected[m].second.size());
@@ -231,15 +233,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("iconSet");
         QTest::addColumn<QString>("warning");   // the missing path named in the warning, if any
-        QTest::newRow("lower-case switch with an icon file") << QStringList{"/i", "ICON"} << true << "";
-        QTest::newRow("upper-case switch") << QStringList{"/I", "ICON"} << true << "";
-        QTest::newRow("switch alone") << QStringList{"/I"} << false << "";
-        QTest::newRow("other first word") << QStringList{"/X", "ICON"} << false << "";
+        QTest::newRow("lower-case switch with an icon file") << strings("/i", "ICON") << true << "";
+        QTest::newRow("upper-case switch") << strings("/I", "ICON") << true << "";
+        QTest::newRow("switch alone") << strings("/I") << false << "";
+        QTest::newRow("other first word") << strings("/X", "ICON") << false << "";
         QTest::newRow("no arguments") << QStringList{} << false << "";
-        QTest::newRow("further words ignored") << QStringList{"/I", "ICON", "more"} << true << "";
-        QTest::newRow("missing file") << QStringList{"/I", "/nonexistent/app.ico"} << false << "/nonexistent/app.ico";
+        QTest::newRow("further words ignored") << strings("/I", "ICON", "more") << true << "";
+        QTest::newRow("missing file") << strings("/I", "/nonexistent/app.ico") << false << "/nonexistent/app.ico";
         QTest::newRow("path with a space is cut at it")
-            << QStringList{"/I", "/nonexistent/my icon.png"} << false << "/nonexistent/my";
+            << strings("/I", "/nonexistent/my icon.png") << false << "/nonexistent/my";
     }
     void commandLineIcon()
     {
