@@ -107,7 +107,7 @@ CliCommand parseCommandLine(const QStringList &arguments)
                                      QStringLiteral("LIST"));
     const QCommandLineOption links(QStringLiteral("links"),
                                    QStringLiteral("Export the files a link file lists (a header line, then one "
-                                                  "path per line ending in CR LF) in place of walking FOLDER."),
+                                                  "path per line ending in LF or CR LF) in place of walking FOLDER."),
                                    QStringLiteral("FILE"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Write the export to FILE. Default: standard output."),

@@ -253,7 +253,7 @@ int CliRun::exec()
             return ExitCode::BadUsage;
         }
         if (links.count() == 0)
-            say(QStringLiteral("%1 lists no files (its first line is a header; lines end in CR LF)").arg(m_options.linkFile));
+            say(QStringLiteral("%1 lists no files (its first line is a header; lines end in LF or CR LF)").arg(m_options.linkFile));
         // Nothing chooses a drive for imported links; the drive list starts at the one that
         // holds the working folder.
         m_driveType = volumeOf(QDir::currentPath()).driveType;

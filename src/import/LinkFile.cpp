@@ -34,13 +34,23 @@ Failure IMportFile(const QString &path, FoundFiles &links)
     if (file.error() != QFileDevice::NoError)
         return failure(75, file.errorString());
 
+    // A path never holds a NUL byte, so a file that does is some other kind of file, and
+    // reading it as links would only fill the list with rubbish.
+    if (content.contains('\0'))
+        return failure(75, QStringLiteral("The file is not a text file."));
+
     links.clear();
     const QByteArrayView text(content);
-    qsizetype start = text.indexOf("\r\n");   // the first line is skipped, whatever it holds
+    qsizetype start = text.indexOf('\n');   // the first line is skipped, whatever it holds
     while (start >= 0) {
-        start += 2;
-        const qsizetype end = text.indexOf("\r\n", start);
-        const QByteArrayView link = trimmedBlanks(text.sliced(start, (end < 0 ? text.size() : end) - start));
+        ++start;
+        const qsizetype end = text.indexOf('\n', start);
+        QByteArrayView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
+        // Lines end in LF, as Linux tools write them, or in CR LF, as the text export writes
+        // them; only the CR right before an LF belongs to the line end.
+        if (end >= 0 && line.endsWith('\r'))
+            line.chop(1);
+        const QByteArrayView link = trimmedBlanks(line);
         if (!link.isEmpty() && links.appendBytes(QByteArrayView(), link) == 0)
             return failure(6, QStringLiteral("Overflow"));
         start = end;

@@ -206,11 +206,11 @@ private Q_SLOTS:
     void linkFile()
     {
         const QString missing = m_tree.filePath(QStringLiteral("gone.doc"));
-        const QString links = make(m_work.path(), QStringLiteral("links.txt"),
-                                   QStringLiteral("Url to File\r\n%1\r\n%2\r\n\r\n  %3  \r\n%1\r\n")
+        const QByteArray content = QStringLiteral("Url to File\r\n%1\r\n%2\r\n\r\n  %3  \r\n%1\r\n")
                                        .arg(m_tree.filePath(QStringLiteral("report.doc")), missing,
                                             m_tree.filePath(QStringLiteral("photo.jpg")))
-                                       .toUtf8());
+                                       .toUtf8();
+        const QString links = make(m_work.path(), QStringLiteral("links.txt"), content);
         FoundFiles found;
         QVERIFY(!IMportFile(links, found).isFailure());
         QCOMPARE(found.count(), 4);
@@ -221,6 +221,10 @@ private Q_SLOTS:
         QCOMPARE(tool.out, expected);
         QCOMPARE(tool.errLines(),
                  strings(QStringLiteral("quillfen-export: ") + missing + QStringLiteral(": No such file or directory")));
+
+        // The same list as Linux tools write it, with LF line ends, exports the same files.
+        const QString lfLinks = make(m_work.path(), QStringLiteral("lf-links.txt"), QByteArray(content).replace("\r\n", "\n"));
+        QCOMPARE(run(strings("--links", lfLinks)).out, expected);
 
         const Run unreadable = run(strings("--links", m_work.filePath(QStringLiteral("no-links.txt"))));
         QCOMPARE(unreadable.exitCode, 2);

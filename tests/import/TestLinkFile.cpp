@@ -53,8 +53,11 @@ private Q_SLOTS:
         QTest::newRow("one line") << QByteArray("Url to File") << QStringList{};
         QTest::newRow("one line with CR LF") << QByteArray("Url to File\r\n") << QStringList{};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("LF line ends make one line")
-            << QByteArray("Url to File\n/a/x.doc\n/a/y.doc\n") << QStringList{};
+        QTest::newRow("one line with LF") << QByteArray("Url to File\n") << QStringList{};
+        QTest::newRow("LF line ends")
+            << QByteArray("Url to File\n/a/x.doc\n\n  /a/y.doc \n/a/x.doc") << strings("/a/x.doc", "/a/y.doc", "/a/x.doc");
+        QTest::newRow("CR LF and LF mixed, header ended by LF")
+            << QByteArray("h\n/a/x.doc\r\n/a/y.doc\n/a/z.doc\r\n") << strings("/a/x.doc", "/a/y.doc", "/a/z.doc");
         QTest::newRow("blank line between paths")
             << QByteArray("Url to File\r\n/a/x.doc\r\n/b/y.doc\r\n\r\n/c/z.doc\r\n")
             << strings("/a/x.doc", "/b/y.doc", "/c/z.doc");
@@ -65,8 +68,9 @@ private Q_SLOTS:
         QTest::newRow("blanks trimmed, other white space kept")
             << QByteArray("h\r\n   /a/b c.doc  \r\n     \r\n\t/a/t.doc\r\n")
             << strings("/a/b c.doc", "\t/a/t.doc");
-        QTest::newRow("a lone CR or LF stays inside its line")
-            << QByteArray("h\r\n/a\r/b\n/c\r\n") << strings("/a\r/b\n/c");
+        QTest::newRow("a lone CR stays inside its line")
+            << QByteArray("h\r\n/a\r/b\r\n\r/c\r\r\n/d\r") << strings("/a\r/b", "\r/c\r", "/d\r");
+        QTest::newRow("header of CRs only") << QByteArray("h\r\r/a\r\n/b\n") << strings("/b");
         QTest::newRow("duplicates stay") << QByteArray("h\r\n/a/x.doc\r\n/a/x.doc\r\n")
                                          << strings("/a/x.doc", "/a/x.doc");
         QTest::newRow("UTF-8") << QByteArray("h\r\n/tmp/r\xc3\xa9sum\xc3\xa9.doc\r\n")
@@ -90,12 +94,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("number");
         QTest::newRow("missing") << QStringLiteral("no-such-links.txt") << 53;
         QTest::newRow("a folder") << QStringLiteral("folder") << 75;
+        QTest::newRow("not text") << QStringLiteral("binary.txt") << 75;
     }
     void fileThatCannotBeReadKeepsTheList()
     {
         QFETCH(QString, name);
         QFETCH(int, number);
         QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+        write(QStringLiteral("binary.txt"), QByteArray("h\r\n/a/x.doc\r\n\0\x01\x02", 15));
         FoundFiles list;
         list.append(QStringLiteral("/kept.doc"));
         const Failure failure = IMportFile(m_dir.filePath(name), list);
@@ -103,6 +109,18 @@ private Q_SLOTS:
         QCOMPARE(failure.source, QStringLiteral("IMportFile"));
         QVERIFY(!failure.description.isEmpty());
         QCOMPARE(entries(list), QStringList{QStringLiteral("/kept.doc")});
+    }
+
+    // A line that is not UTF-8 (a Latin-1 list, say) keeps its bytes, which is what the file
+    // is opened by; only the text shown marks the bytes it cannot decode.
+    void lineThatIsNotUtf8KeepsItsBytes()
+    {
+        FoundFiles links;
+        QVERIFY(!IMportFile(write(QStringLiteral("latin1.txt"), "h\n/a/caf\xe9 \xff.doc\r\n/b.doc\n"), links).isFailure());
+        QCOMPARE(links.count(), 2);
+        QCOMPARE(links.pathBytes(1), QByteArray("/a/caf\xe9 \xff.doc"));
+        QCOMPARE(links.at(1), QStringLiteral("/a/caf\uFFFD \uFFFD.doc"));
+        QCOMPARE(links.pathBytes(2), QByteArray("/b.doc"));
     }
 
     // An export of the single column "Url to File" is a link file: reading it back gives the
