@@ -50,24 +50,37 @@ void PageLoader::load(const std::function<std::optional<int>()> &next, bool show
         const std::optional<int> position = next();
         if (!position)
             return;
-        addRowAt(*position, showPath);
+        addRowAt(m_state.FoundFiles.get(), *position, showPath);
         m_yielder.yield();
     }
 }
 
-void PageLoader::addRowAt(int position, bool showPath)
+void PageLoader::load(const FoundFiles &from, const std::function<std::optional<int>()> &next, bool showPath,
+                      const std::function<void(int)> &rowAdded)
 {
-    const FoundFiles *found = m_state.FoundFiles.get();
+    while (!m_state.StopRequested) {
+        const std::optional<int> position = next();
+        if (!position)
+            return;
+        if (addRowAt(&from, *position, showPath) && rowAdded)
+            rowAdded(*position);
+        m_yielder.yield();
+    }
+}
+
+bool PageLoader::addRowAt(const FoundFiles *found, int position, bool showPath)
+{
     if (!found || !found->contains(position))
-        return;
+        return false;
     FileFacts facts;
     // Opened by the bytes the walk found, so a name that is not UTF-8 still gives its row.
     // A file deleted since the search gives no row; its position is still passed.
     if (!readFileFacts(found->pathBytes(position), facts))
-        return;
+        return false;
     AddGeneral(m_ui.lvwFileList->grid(), facts, m_ui.drvTarget->currentVolume().driveType);
     if (showPath)
         m_pendingPath = facts.path;
+    return true;
 }
 
 void PageLoader::showPendingPath()

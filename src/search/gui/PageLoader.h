@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class FoundFiles;
 struct FrmMainUi;
 struct ProgramState;
 class RunScope;
@@ -33,6 +34,10 @@ public:
     // Adds the row of each position next() gives until it gives none or a stop is requested,
     // yielding after every row. With showPath the file name label follows the rows.
     void load(const std::function<std::optional<int>()> &next, bool showPath);
+    // The same over another list than the found files (links under review); rowAdded hears
+    // each position that gave a row, before the yield that follows it.
+    void load(const FoundFiles &from, const std::function<std::optional<int>()> &next, bool showPath,
+              const std::function<void(int)> &rowAdded);
     // Shows the range (a null range leaves the label as it is), brings the labels up to
     // date, enables Previous and Next as told, shows the grid and unlocks the window.
     void end(const QString &range, bool previousEnabled, bool nextEnabled);
@@ -44,7 +49,7 @@ public:
 private:
     // Builds the row of the entry at this position. A file deleted since the search gives
     // no row; its position is still used up.
-    void addRowAt(int position, bool showPath);
+    bool addRowAt(const FoundFiles *found, int position, bool showPath);
 
     FrmMainUi &m_ui;
     ProgramState &m_state;

@@ -9,6 +9,7 @@
 #include "shell/PatternHistory.h"
 #include "platform/gui/Twips.h"
 #include "export/gui/ExportCommand.h"
+#include "import/gui/ImportRun.h"
 #include "metadata/ResultColumns.h"
 #include "results/ExtensionList.h"
 #include "search/FoundFiles.h"
@@ -34,6 +35,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_searchRun = std::make_unique<SearchRun>(m_ui, m_state, m_scope, this);
     m_criteria = std::make_unique<SearchCriteria>(m_ui, this);
     m_exportCommand = std::make_unique<ExportCommand>(m_ui, m_state, m_scope, this);
+    m_importRun = std::make_unique<ImportRun>(m_ui, m_state, m_scope, this);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -43,9 +45,11 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     connect(m_ui.SStop, &QAction::triggered, run, &SearchRun::SStop_Click);
     // The menu command runs exactly what the button runs.
     connect(m_ui.Export, &QAction::triggered, this, [this] { cmdControl_Click(2); });
+    connect(m_ui.import, &QAction::triggered, this, [this] { cmdControl_Click(3); });
     connect(m_ui.cmdNavigate[0], &QPushButton::clicked, run, &SearchRun::Previous);
     connect(m_ui.cmdNavigate[1], &QPushButton::clicked, run, &SearchRun::Next);
     connect(run, &SearchRun::searchFinished, this, &FrmMain::FillExtensionList);
+    connect(m_importRun.get(), &ImportRun::reviewFinished, this, &FrmMain::FillExtensionList);
     connect(m_ui.dirSource, &FolderList::changed, this, [this](const QString &path) {
         m_ui.drvTarget->rememberFolder(path);
         m_ui.drvTarget->showVolumeOf(path);
@@ -187,8 +191,11 @@ void FrmMain::cmdControl_Click(int index)
     case 2:
         m_exportCommand->run();
         break;
+    case 3:
+        m_importRun->Import();
+        break;
     default:
-        break;   // Import comes with the link-list review
+        break;
     }
 }
 

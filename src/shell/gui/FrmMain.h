@@ -11,6 +11,7 @@
 #include <memory>
 
 class ExportCommand;
+class ImportRun;
 class SearchCriteria;
 class SearchRun;
 
@@ -31,6 +32,7 @@ public:
     ProgramState &state() { return m_state; }
     SearchRun &searchRun() { return *m_searchRun; }
     ExportCommand &exportCommand() { return *m_exportCommand; }
+    ImportRun &importRun() { return *m_importRun; }
 
     // Reads the "/I path" switch and sets the window's icon, or warns that the file is
     // missing. Called first while the window loads.
@@ -71,4 +73,5 @@ private:
     std::unique_ptr<SearchRun> m_searchRun;
     std::unique_ptr<SearchCriteria> m_criteria;
     std::unique_ptr<ExportCommand> m_exportCommand;
+    std::unique_ptr<ImportRun> m_importRun;
 };

@@ -1,0 +1,260 @@
+#include "import/LinkFile.h"
+#include "import/gui/FrmImport.h"
+#include "import/gui/ImportRun.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/FolderList.h"
+#include "platform/gui/ResultsGrid.h"
+#include "search/FoundFiles.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
+#include "support/Strings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Start, Stop, Export, Import, SSearch, SStop, import, Export menu, Previous, Next, grid
+// shown, animation shown.
+QString availability(FrmMain &w)
+{
+    const FrmMainUi &ui = w.ui();
+    const QList<bool> states = {ui.cmdControl[0]->isEnabled(), ui.cmdControl[1]->isEnabled(),
+                                ui.cmdControl[2]->isEnabled(), ui.cmdControl[3]->isEnabled(),
+                                ui.SSearch->isEnabled(),        ui.SStop->isEnabled(),
+                                ui.import->isEnabled(),         ui.Export->isEnabled(),
+                                ui.cmdNavigate[0]->isEnabled(), ui.cmdNavigate[1]->isEnabled(),
+                                ui.lvwFileList->isVisible(),    ui.ShockwaveFlash1->isVisible()};
+    QString bits;
+    for (bool on : states)
+        bits += on ? QLatin1Char('1') : QLatin1Char('0');
+    return bits;
+}
+
+const QString Idle = QStringLiteral("101110110010");
+const QString Reviewing = QStringLiteral("010001000001");
+
+} // namespace
+
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_programFolder;
+    std::unique_ptr<QTemporaryDir> m_tree;
+    std::unique_ptr<FrmMain> m_w;
+
+    QString file(const QString &name, const QByteArray &content = QByteArray("x"))
+    {
+        const QString path = m_tree->filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QString file(const char *name) { return file(QString::fromLatin1(name)); }
+    QString linkFile(const QStringList &paths)
+    {
+        // As Linux tools write it: LF line ends.
+        return file(QStringLiteral("links.txt"), QString(QStringLiteral("Url to File\n") + paths.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    int rows() const { return m_w->ui().lvwFileList->grid().rows(); }
+
+    // Imports the link file, running whileShown while the dialog is up, then clicks one of
+    // its buttons (0 reviews, 1 closes).
+    void import(const QString &path, int button, const std::function<void(FrmImport &)> &whileShown = {})
+    {
+        Dialogs::setNextFileName(path);
+        bool sawDialog = false;
+        QTimer::singleShot(0, this, [&] {
+            FrmImport &dialog = m_w->importRun().dialog();
+            sawDialog = dialog.isVisible();
+            if (whileShown)
+                whileShown(dialog);
+            dialog.cmdControl[button]->click();
+        });
+        m_w->ui().cmdControl[3]->click();
+        QVERIFY(sawDialog);
+        QVERIFY(!m_w->importRun().dialog().isVisible());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ProgramFolder::setOverride(m_programFolder.path());
+        Dialogs::setScripted(true);
+        Dialogs::clear();
+        m_tree = std::make_unique<QTemporaryDir>();
+        m_w = std::make_unique<FrmMain>(QStringList{});
+        m_w->resize(1000, 600);
+        m_w->show();
+        m_w->Form_Activate();
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_tree.reset();
+    }
+
+    // Five links, the third gone: four rows, the total reaching 5; the found files are empty
+    // while the dialog is up and the links once it has closed.
+    void reviewOfLinks()
+    {
+        const QStringList paths = {file("a.txt"), file("b.doc"), m_tree->filePath(QStringLiteral("gone.txt")), file("d.txt"),
+                                   file("e.jpg")};
+        m_w->ui().lblExporting->setText(QStringLiteral("1-50"));
+        m_w->ui().lblTotalFiles->setText(QStringLiteral("old"));
+        QString during;
+        int highest = 0;
+        connect(m_w->ui().ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+            highest = std::max(highest, value);
+            if (during.isEmpty() && value > 0)
+                during = availability(*m_w);
+        });
+        const std::shared_ptr<FoundFiles> before = m_w->state().FoundFiles;
+        import(linkFile(paths), 0, [&](FrmImport &dialog) {
+            QCOMPARE(dialog.size(), QSize(750, 450));
+            QCOMPARE(dialog.geometry().center(), m_w->geometry().center());
+            QCOMPARE(m_w->state().FoundFiles->count(), 0);
+            QCOMPARE(dialog.lblTotalLinks->text(), QStringLiteral("Total links :5"));
+        });
+
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).kind, Dialogs::Kind::OpenFile);
+        QCOMPARE(shown.at(0).filters, strings("Text File (*.txt)"));
+
+        QCOMPARE(during, Reviewing);
+        QCOMPARE(availability(*m_w), Idle);
+        QCOMPARE(rows(), 4);
+        QCOMPARE(m_w->ui().lvwFileList->grid().rowText(0), QStringLiteral("a"));
+        QCOMPARE(m_w->ui().lvwFileList->grid().rowText(3), QStringLiteral("e"));
+        QCOMPARE(m_w->ui().lblTotalFiles->text(), QStringLiteral(" Total Files : 5"));
+        QVERIFY(m_w->ui().lblSearchTime->text().startsWith(QStringLiteral(" Total Search Time : 0:00:")));
+        QCOMPARE(highest, 5);
+        QCOMPARE(m_w->ui().ProgressBar1->value(), 0);
+        QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
+        QCOMPARE(m_w->ui().lblExporting->text(), QStringLiteral("Files Exported :  0"));
+        QVERIFY(m_w->ui().cboExt->count() > 0);
+        QVERIFY(m_w->state().FoundFiles != before);
+        QCOMPARE(m_w->state().FoundFiles->count(), 5);
+        QCOMPARE(m_w->state().FoundFiles->item(QStringLiteral("3")), paths.at(2));
+
+        // A path twice gives one row; a header-only list then empties the grid and the
+        // highlight list and leaves the total as it was.
+        import(linkFile({paths.at(0), paths.at(0)}), 0);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(m_w->state().FoundFiles->count(), 2);
+        import(linkFile({}), 0);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(m_w->ui().cboExt->count(), 0);
+        QCOMPARE(m_w->ui().lblTotalFiles->text(), QStringLiteral(" Total Files : 2"));
+        QCOMPARE(m_w->state().FoundFiles->count(), 0);
+        QCOMPARE(availability(*m_w), Idle);
+    }
+
+    // Closing the dialog takes the links as the found files and keeps the grid's rows.
+    void closeTakesTheLinksKeepsTheRows()
+    {
+        const QString a = file("a.txt");
+        import(linkFile({a}), 0);
+        QCOMPARE(rows(), 1);
+        import(linkFile({a, file("b.txt"), file("c.txt")}), 1);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(m_w->state().FoundFiles->count(), 3);
+        QCOMPARE(availability(*m_w), Idle);
+    }
+
+    void cancelChangesOnlyThePageLabelAndSelectAll()
+    {
+        import(linkFile({file("a.txt")}), 0);
+        const std::shared_ptr<FoundFiles> links = m_w->state().FoundFiles;
+        m_w->ui().chkSelectall->setChecked(true);
+        m_w->ui().lblExporting->setText(QStringLiteral("1-50"));
+        Dialogs::clear();
+        Dialogs::setNextFileName(QString());
+        m_w->ui().import->trigger();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(m_w->ui().lblExporting->text(), QStringLiteral("Files Exported :  0"));
+        QVERIFY(!m_w->ui().chkSelectall->isChecked());
+        QCOMPARE(m_w->state().FoundFiles, links);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
+        QCOMPARE(availability(*m_w), Idle);
+    }
+
+    void unreadableLinkFileSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QStringLiteral("no-such.txt");
+        QTest::newRow("a folder") << QStringLiteral("folder.txt");
+        QTest::newRow("not text") << QStringLiteral("binary.txt");
+    }
+    void unreadableLinkFileSaysWhy()
+    {
+        QFETCH(QString, name);
+        import(linkFile({file("a.txt")}), 0);
+        const std::shared_ptr<FoundFiles> links = m_w->state().FoundFiles;
+        QDir(m_tree->path()).mkdir(QStringLiteral("folder.txt"));
+        file(QStringLiteral("binary.txt"), QByteArray("h\n/a\n\0\1", 7));
+        const QString path = m_tree->filePath(name);
+        FoundFiles probe;
+        const Failure failure = IMportFile(path, probe);
+        QVERIFY(failure.isFailure());
+
+        Dialogs::clear();
+        Dialogs::setNextFileName(path);
+        m_w->ui().cmdControl[3]->click();
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).kind, Dialogs::Kind::Message);
+        QCOMPARE(shown.at(1).title, Dialogs::programTitle());
+        QCOMPARE(shown.at(1).icon, QMessageBox::Warning);
+        QCOMPARE(shown.at(1).text,
+                 QStringLiteral("The link file \"") + path + QStringLiteral("\" cannot be read:\n") + failure.description);
+        QCOMPARE(m_w->state().FoundFiles, links);
+        QCOMPARE(rows(), 1);
+        QVERIFY(!m_w->importRun().dialog().isVisible());
+        QCOMPARE(availability(*m_w), Idle);
+    }
+
+    // Stop (heard at a hand-over to the window) ends the review after the link at hand;
+    // the end follows as after a whole run.
+    void stopEndsTheReview()
+    {
+        QStringList paths;
+        for (int i = 0; i < 3000; ++i)
+            paths << file(QStringLiteral("f%1.txt").arg(i));
+        int stoppedAt = 0;
+        connect(m_w->ui().ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value > 0 && stoppedAt == 0 && m_w->ui().cmdControl[1]->isEnabled()) {
+                stoppedAt = value;
+                m_w->ui().cmdControl[1]->click();
+            }
+        });
+        import(linkFile(paths), 0);
+        QVERIFY(stoppedAt > 0);
+        if (stoppedAt == paths.size())
+            QSKIP("the review ended before its first hand-over");
+        QCOMPARE(rows(), stoppedAt);
+        QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
+        QCOMPARE(availability(*m_w), Idle);
+    }
+};
+
+QTEST_MAIN(TestImportRun)
+#include "TestImportRun.moc"
