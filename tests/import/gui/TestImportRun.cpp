@@ -1,3 +1,5 @@
+#include "export/ExportTarget.h"
+#include "export/gui/DlgChoosefields.h"
 #include "import/LinkFile.h"
 #include "import/gui/FrmImport.h"
 #include "import/gui/ImportRun.h"
@@ -12,6 +14,9 @@
 #include "support/Strings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -230,6 +235,33 @@ private Q_SLOTS:
         QCOMPARE(rows(), 1);
         QVERIFY(!m_w->importRun().dialog().isVisible());
         QCOMPARE(availability(*m_w), Idle);
+    }
+
+    // "Export All" after a review writes the links, in their order, not the rows shown.
+    void exportAllAfterReviewExportsTheLinks()
+    {
+        const QString c = file("c.txt");
+        const QString a = file("a.txt");
+        import(linkFile({c, a, c}), 0);
+        QCOMPARE(rows(), 2);
+        QTimer::singleShot(0, m_w.get(), [] {
+            auto *chooser = qobject_cast<DlgChoosefields *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            for (int i = 0; i < chooser->lstchoosefileds->count(); ++i) {
+                QListWidgetItem *item = chooser->lstchoosefileds->item(i);
+                item->setCheckState(item->text() == QLatin1String("Url to File") ? Qt::Checked : Qt::Unchecked);
+            }
+            chooser->optExport[1]->setChecked(true);
+            chooser->cmdOK->click();
+        });
+        const QString target = m_tree->filePath(QStringLiteral("urls.txt"));
+        Dialogs::setNextFileName(target);
+        m_w->ui().cmdControl[2]->click();
+        QFile written(TextTargetPath(target));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()),
+                 QStringLiteral("Url to File\r\n") + c + QStringLiteral("\r\n") + a + QStringLiteral("\r\n") + c
+                     + QStringLiteral("\r\n"));
     }
 
     // Stop (heard at a hand-over to the window) ends the review after the link at hand;
