@@ -26,6 +26,19 @@ inline QStringList strings(std::initializer_list<const char *> texts)
     return list;
 }
 
+// exiftool's options for the tags that match the grid's columns, quiet and short, as the
+// row and review benchmarks ask for them.
+inline QStringList gridColumnTags()
+{
+    return strings(
+        {"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
+         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
+         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
+         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
+         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
+         "-Compression", "-PageCount"});
+}
+
 inline QStringList fixtures(const QString &folder)
 {
     QStringList sources;

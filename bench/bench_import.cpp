@@ -76,14 +76,7 @@ int main(int argc, char **argv)
                 BenchFiles::timingNote(), rows / seconds);
     std::printf("longest gap between two hand-overs to the window: %.1f ms (target: at most 50 ms)\n",
                 longestGap / 1e6);
-    // The same tags as the row benchmark asks of exiftool: the grid's columns.
-    const QStringList options = BenchFiles::strings(
-        {"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
-         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
-         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
-         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
-         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-         "-Compression", "-PageCount"});
+    const QStringList options = BenchFiles::gridColumnTags();
     const int exitCode = BenchFiles::compareWithExiftool(options, tree, rows, seconds, "the review");
 
     // The big link file: one path repeated with a counter, as long as a typical deep path.

@@ -56,12 +56,6 @@ int main(int argc, char **argv)
     std::printf("AddGeneral, in-process (%s): %.4f s, %.0f rows/s, %.1f us/row\n", BenchFiles::timingNote(), ours,
                 paths.size() / ours, ours * 1e6 / paths.size());
 
-    const QStringList options = BenchFiles::strings(
-        {"-q", "-q", "-m", "-s", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
-         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
-         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
-         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
-         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-         "-Compression", "-PageCount"});
+    const QStringList options = BenchFiles::gridColumnTags();
     return BenchFiles::compareWithExiftool(options, dir.path(), paths.size(), ours, "AddGeneral");
 }

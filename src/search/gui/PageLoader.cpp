@@ -46,23 +46,25 @@ void PageLoader::askAfterStoppedSearch()
 
 void PageLoader::load(const std::function<std::optional<int>()> &next, bool showPath)
 {
-    while (!m_state.StopRequested) {
-        const std::optional<int> position = next();
-        if (!position)
-            return;
-        addRowAt(m_state.FoundFiles.get(), *position, showPath);
-        m_yielder.yield();
-    }
+    loadFrom(m_state.FoundFiles.get(), next, showPath, {});
 }
 
 void PageLoader::load(const FoundFiles &from, const std::function<std::optional<int>()> &next, bool showPath,
                       const std::function<void(int)> &rowAdded)
 {
+    loadFrom(&from, next, showPath, rowAdded);
+}
+
+void PageLoader::loadFrom(const FoundFiles *from, const std::function<std::optional<int>()> &next, bool showPath,
+                          const std::function<void(int)> &rowAdded)
+{
+    // Without a list every position is still taken, so the caller's cursor moves as it
+    // would over a list of missing files.
     while (!m_state.StopRequested) {
         const std::optional<int> position = next();
         if (!position)
             return;
-        if (addRowAt(&from, *position, showPath) && rowAdded)
+        if (addRowAt(from, *position, showPath) && rowAdded)
             rowAdded(*position);
         m_yielder.yield();
     }

@@ -47,6 +47,9 @@ public:
     void showPendingPath();
 
 private:
+    // The one row loop of both loads; from may be null (no search yet).
+    void loadFrom(const FoundFiles *from, const std::function<std::optional<int>()> &next, bool showPath,
+                  const std::function<void(int)> &rowAdded);
     // Builds the row of the entry at this position. A file deleted since the search gives
     // no row; its position is still used up.
     bool addRowAt(const FoundFiles *found, int position, bool showPath);
