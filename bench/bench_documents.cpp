@@ -6,6 +6,7 @@
 // Usage: bench_documents [file count, default 2000] [fixture folder]
 // The folder of copies is made from tests/data/documents (every .doc, .xls and .ppt,
 // broken ones included, in turn) in a temporary folder and removed at the end.
+#include "core/LocalZone.h"
 #include "metadata/DocumentReader.h"
 
 #include "BenchFiles.h"
@@ -34,6 +35,8 @@ void readAll(const QStringList &files, qsizetype *checksum)
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const QString fixtures = argc > 2

@@ -10,13 +10,14 @@
 //
 //   build/bin/bench_export [distinct files, default 3000]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "core/LocalZone.h"
+#include "core/ProgramState.h"
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
-#include "core/ProgramState.h"
 
 #include "BenchFiles.h"
 
@@ -113,6 +114,8 @@ int measureMemory(const QString &folder, int count, const QString &target)
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QCoreApplication app(argc, argv);
     QTemporaryDir programFolder;
     ProgramFolder::setOverride(programFolder.path());

@@ -7,6 +7,7 @@
 //   build/bin/bench_images [files] [fixture-folder]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
 #include "BenchFiles.h"
+#include "core/LocalZone.h"
 #include "metadata/ImageInfo.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ QStringList makeFolder(const QString &fixtures, const QString &folder, int count
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const QString fixtures = argc > 2 ? QString::fromLocal8Bit(argv[2])

@@ -8,10 +8,11 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_import [links] [lines]
 #include "BenchFiles.h"
 
+#include "core/LocalZone.h"
 #include "import/gui/FrmImport.h"
 #include "import/gui/ImportRun.h"
-#include "platform/ProgramFolder.h"
 #include "platform/gui/ResultsGrid.h"
+#include "platform/ProgramFolder.h"
 #include "search/FoundFiles.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
@@ -49,6 +50,8 @@ QString writeLinkFile(const QString &path, const QStringList &paths)
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QApplication app(argc, argv);
     const int links = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int lines = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;

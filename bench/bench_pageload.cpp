@@ -3,9 +3,10 @@
 // so the target is at most 50 ms. Also prints the time the page load took.
 //
 //   xvfb-run -a build/bin/bench_pageload [rows]     (or QT_QPA_PLATFORM=offscreen)
+#include "core/LocalZone.h"
 #include "platform/gui/FolderList.h"
-#include "platform/ProgramFolder.h"
 #include "platform/gui/ResultsGrid.h"
+#include "platform/ProgramFolder.h"
 #include "search/gui/SearchRun.h"
 #include "shell/gui/FrmMain.h"
 
@@ -22,6 +23,8 @@
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     QTemporaryDir tree;

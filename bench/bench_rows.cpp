@@ -6,6 +6,7 @@
 //
 //   build/bin/bench_rows [files]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
+#include "core/LocalZone.h"
 #include "metadata/ResultColumns.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
@@ -44,6 +45,8 @@ void buildRows(const QStringList &paths)
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not at every local time.
+    LocalZone::readOncePerRun();
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3000;
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "core/LocalZone.h"
 #include "core/Version.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmSplash.h"
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Before anything reads the zone: every row shows three local times.
+    LocalZone::readOncePerRun();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setOrganizationName(QStringLiteral("Quillfen"));

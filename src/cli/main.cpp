@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/Interrupt.h"
 
+#include "core/LocalZone.h"
 #include "core/Version.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,7 @@ int main(int argc, char **argv)
 {
     // First of all, so that a Ctrl+C at any moment stops the run as Stop would.
     Interrupt::install();
-    // Without TZ, the C library looks at /etc/localtime again for every local time it
-    // makes: three lookups a file, more than reading the file's own facts costs. Naming that
-    // same file once keeps the zone and drops the lookups.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    LocalZone::readOncePerRun();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillfen-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
