@@ -38,6 +38,8 @@ constexpr gsf_off_t kFirstRead = 4096;
 constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
 // The user type stands right after the CompObj header.
 constexpr gsf_off_t kCompObjRead = 4096;
+// The first read of a file, and the buffer of the larger ones.
+constexpr qint64 kBlockRead = 64 * 1024;
 
 // libgsf reports damaged containers through GLib warnings; the reader's callers only see
 // empty fields, so the terminal should not see them either. Its compound-file reader logs
@@ -123,14 +125,27 @@ DocumentInfo readContainer(GsfInput *input)
     return DocumentProperties::fromSections(summary, documentSummary, readCreator(ole.get()));
 }
 
-bool startsWithSignature(int fd)
+// Reads up to length bytes at offset, looping over short reads; the count read, or -1.
+qint64 readAt(int fd, char *buffer, qint64 length, off_t offset)
 {
-    unsigned char head[sizeof kCompoundSignature];
-    ssize_t got;
-    do {
-        got = ::pread(fd, head, sizeof head, 0);
-    } while (got < 0 && errno == EINTR);
-    return got == ssize_t(sizeof head) && std::memcmp(head, kCompoundSignature, sizeof head) == 0;
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, buffer + done, size_t(length - done), offset + off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+bool startsWithSignature(const char *head, qint64 length)
+{
+    return length >= qint64(sizeof kCompoundSignature)
+           && std::memcmp(head, kCompoundSignature, sizeof kCompoundSignature) == 0;
 }
 
 } // namespace
@@ -147,17 +162,30 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return DocumentInfo();
+
+    // One read of the first block serves the signature, and the whole container when the
+    // file fits in it: a small document costs no further system call. The header, the
+    // allocation table and the directory of a larger one usually lie in that block too,
+    // so it also becomes the buffer the container is read through.
+    std::unique_ptr<char[]> block(new char[kBlockRead]);
+    const qint64 got = readAt(fd.get(), block.get(), qMin(qint64(st.st_size), kBlockRead), 0);
     // Most files handed to us that are not compound files (plain text named .doc, Jet
     // databases, WordPerfect) stop here without a container being built.
-    if (!startsWithSignature(fd.get()))
+    if (!startsWithSignature(block.get(), got))
         return DocumentInfo();
 
     initialiseGsf();
+    if (got < kBlockRead) {
+        // The whole file, as it was when read: a file that grows meanwhile is read as it was.
+        return readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got),
+                                                  FALSE));
+    }
     FILE *file = ::fdopen(fd.get(), "rb");
     if (!file)
         return DocumentInfo();
     fd.release(); // the stream owns the descriptor now
-    // The stdio input reads only the sectors asked for; the file stays ours to close.
+    ::setvbuf(file, block.get(), _IOFBF, size_t(kBlockRead));
+    // The stdio input reads only the sectors asked for.
     DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(nativePath.constData(), file, TRUE));
     ::fclose(file);
     return info;
