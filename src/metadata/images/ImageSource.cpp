@@ -9,12 +9,39 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 {
     if (offset < 0 || length < 0)
         return -1;
+    if (length == 0)
+        return 0;
     auto *out = static_cast<unsigned char *>(buffer);
+    const qint64 blockEnd = m_blockStart + m_blockLength;
+    if (m_block && offset >= m_blockStart && offset + length <= blockEnd) {
+        std::memcpy(out, m_block.get() + (offset - m_blockStart), size_t(length));
+        return length;
+    }
+    // A read as large as the block gains nothing from it.
+    if (length >= BlockSize)
+        return readFile(offset, out, length);
+    if (!m_block)
+        m_block.reset(new unsigned char[BlockSize]);
+    const qint64 got = readFile(offset, m_block.get(), BlockSize);
+    if (got < 0) {
+        m_blockLength = 0;
+        return -1;
+    }
+    m_blockStart = offset;
+    m_blockLength = got;
+    const qint64 count = qMin(length, got);
+    std::memcpy(out, m_block.get(), size_t(count));
+    return count;
+}
+
+qint64 FdImageSource::readFile(qint64 offset, unsigned char *buffer, qint64 length)
+{
+    ++m_fileReads;
     qint64 done = 0;
     // pread may return less than asked for without being at the end (signals, network
     // file systems), so loop until the end or an error.
     while (done < length) {
-        const ssize_t got = ::pread(m_fd, out + done, size_t(length - done), off_t(offset + done));
+        const ssize_t got = ::pread(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

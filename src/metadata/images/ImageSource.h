@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <memory>
 
 // The bytes of one image file, read at given offsets. The readers see only this, so the
 // same code serves a file on disk (read with pread, never mapped: a file that shrinks while
@@ -25,17 +26,30 @@ public:
     }
 };
 
-// A file descriptor that the caller owns and closes.
+// A file descriptor that the caller owns and closes. Reads go through one block: the first
+// read fetches up to BlockSize bytes from its offset, and every later read that lies inside
+// them is served from memory. Headers are parsed a few bytes at a time (giflib asks for 1 to
+// 4 bytes a call), so without the block a file costs a system call per field.
 class FdImageSource : public ImageSource
 {
 public:
+    static constexpr qint64 BlockSize = 64 * 1024;
+
     FdImageSource(int fd, qint64 size) : m_fd(fd), m_size(size) {}
     qint64 size() const override { return m_size; }
     qint64 readAt(qint64 offset, void *buffer, qint64 length) override;
+    // The reads that reached the file, for the tests of the block.
+    int fileReads() const { return m_fileReads; }
 
 private:
+    qint64 readFile(qint64 offset, unsigned char *buffer, qint64 length);
+
     int m_fd;
     qint64 m_size;
+    std::unique_ptr<unsigned char[]> m_block;
+    qint64 m_blockStart = 0;
+    qint64 m_blockLength = 0;
+    int m_fileReads = 0;
 };
 
 // A buffer that outlives the source.
