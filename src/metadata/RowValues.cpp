@@ -85,7 +85,7 @@ QString dateKey(const QDateTime &when)
     if (!when.isValid())
         return QString();
     const QTime t = when.time();
-    return SortKeys::dateKey(QDateTime(when.date(), QTime(t.hour(), t.minute(), 0)));
+    return SortKeys::dateKey(when.date(), QTime(t.hour(), t.minute(), 0));
 }
 
 } // namespace RowValues

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 
 namespace SortKeys {
 
@@ -31,7 +32,23 @@ QString dateKey(const QDateTime &when)
 {
     if (!when.isValid())
         return QString();
-    return when.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return dateKey(when.date(), when.time());
+}
+
+QString dateKey(const QDate &day, const QTime &time)
+{
+    const int year = day.year();
+    // Three keys a row: written digit by digit rather than through a date format.
+    if (year < 0 || year > 9999)
+        return QDateTime(day, time).toString(QStringLiteral("yyyyMMddHHmmss"));
+    const int parts[] = {year / 100, year % 100, day.month(), day.day(), time.hour(), time.minute(), time.second()};
+    QString key(2 * int(std::size(parts)), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const int part : parts) {
+        *out++ = QChar(u'0' + part / 10);
+        *out++ = QChar(u'0' + part % 10);
+    }
+    return key;
 }
 
 } // namespace SortKeys

@@ -15,5 +15,6 @@ QString numberKey(qint64 value);
 
 // "yyyymmddHHMMSS" (29 August 2003, 8:28 PM gives 20030829202800); invalid gives empty.
 QString dateKey(const QDateTime &when);
+QString dateKey(const QDate &day, const QTime &time);
 
 } // namespace SortKeys

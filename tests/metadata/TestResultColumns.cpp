@@ -72,6 +72,10 @@ private Q_SLOTS:
                               << "01/05/2004 12:00 PM" << "1/5/2004 12:00:00 PM";
         QTest::newRow("midnight leaves the time out") << QDateTime(QDate(2003, 12, 31), QTime(0, 0, 0))
                                                       << "20031231000000" << "12/31/2003 12:00 AM" << "12/31/2003";
+        QTest::newRow("a year of three digits") << QDateTime(QDate(601, 3, 4), QTime(5, 6, 7)) << "06010304050607"
+                                                << "03/04/0601 05:06 AM" << "3/4/0601 5:06:07 AM";
+        QTest::newRow("a year of five digits") << QDateTime(QDate(30828, 9, 14), QTime(2, 48, 5))
+                                               << "308280914024805" << "09/14/30828 02:48 AM" << "9/14/30828 2:48:05 AM";
         QTest::newRow("invalid") << QDateTime() << "" << "" << "";
     }
     void dateKeysAndTexts()
