@@ -163,19 +163,19 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return DocumentInfo();
 
-    // One read of the first block serves the signature, and the whole container when the
-    // file fits in it: a small document costs no further system call. The header, the
-    // allocation table and the directory of a larger one usually lie in that block too,
-    // so it also becomes the buffer the container is read through.
+    // A file smaller than the block is read whole at once: its signature and container
+    // then cost no further system call. A larger one is read for its signature only here,
+    // and the block becomes the stdio buffer its container is read through.
     std::unique_ptr<char[]> block(new char[kBlockRead]);
-    const qint64 got = readAt(fd.get(), block.get(), qMin(qint64(st.st_size), kBlockRead), 0);
+    const qint64 wanted = st.st_size < kBlockRead ? qint64(st.st_size) : qint64(sizeof kCompoundSignature);
+    const qint64 got = readAt(fd.get(), block.get(), wanted, 0);
     // Most files handed to us that are not compound files (plain text named .doc, Jet
     // databases, WordPerfect) stop here without a container being built.
     if (!startsWithSignature(block.get(), got))
         return DocumentInfo();
 
     initialiseGsf();
-    if (got < kBlockRead) {
+    if (st.st_size < kBlockRead) {
         // The whole file, as it was when read: a file that grows meanwhile is read as it was.
         return readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got),
                                                   FALSE));
