@@ -202,6 +202,13 @@ void ResultsGrid::fitColumnsToContents()
     }
 }
 
+void ResultsGrid::fitColumnToContents(int section)
+{
+    if (section < 0 || section >= m_model->columns())
+        return;
+    resizeColumnToContents(section);
+}
+
 void ResultsGrid::applyColumnWidth(int n, int width)
 {
     const int section = n - 1;

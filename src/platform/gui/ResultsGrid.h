@@ -44,6 +44,8 @@ public:
 
     // Fits every column to its header and contents (the hidden working column stays 0).
     void fitColumnsToContents();
+    // Fits one column (0-based) to the wider of its header and its cells.
+    void fitColumnToContents(int section);
 
 Q_SIGNALS:
     void columnClicked(int n);                    // 1-based column number

@@ -12,6 +12,7 @@
 #include "import/gui/ImportRun.h"
 #include "metadata/ResultColumns.h"
 #include "results/ExtensionList.h"
+#include "results/gui/ViewCommands.h"
 #include "search/FoundFiles.h"
 #include "search/gui/SearchCriteria.h"
 #include "search/gui/SearchRun.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
@@ -36,6 +38,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_criteria = std::make_unique<SearchCriteria>(m_ui, this);
     m_exportCommand = std::make_unique<ExportCommand>(m_ui, m_state, m_scope, this);
     m_importRun = std::make_unique<ImportRun>(m_ui, m_state, m_scope, this);
+    m_viewCommands = std::make_unique<ViewCommands>(m_ui, m_state, m_scope);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -55,11 +58,27 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
         m_ui.drvTarget->showVolumeOf(path);
         m_searchRun->dirSource_Change();
     });
+    wireViewCommands();
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
     qApp->installEventFilter(this);
 
     Form_Load();
+}
+
+void FrmMain::wireViewCommands()
+{
+    ViewCommands *view = m_viewCommands.get();
+    connect(m_ui.ResizeCols, &QAction::triggered, view, &ViewCommands::AutoSizeColumns);
+    connect(m_ui.Sys, &QMenu::aboutToShow, view, &ViewCommands::Sys_Click);
+    connect(m_ui.Grid, &QAction::triggered, view, &ViewCommands::Grid_Click);
+    connect(m_ui.clsResult, &QAction::triggered, view, &ViewCommands::clsResult_Click);
+    connect(m_ui.cmdClear, &QPushButton::clicked, view, &ViewCommands::cmdClear_Click);
+    connect(m_ui.lvwFileList, &ResultsGrid::gridMousePressed, view,
+            [view](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
+                view->lvwFileList_MouseDown(button, position);
+            });
+    connect(m_ui.lvwFileList, &QAbstractItemView::clicked, view, &ViewCommands::lvwFileList_Click);
 }
 
 FrmMain::~FrmMain()
