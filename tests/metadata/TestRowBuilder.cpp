@@ -5,14 +5,12 @@
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
+#include "support/ByteTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace ResultColumns;
 
@@ -165,11 +163,8 @@ private Q_SLOTS:
         const QByteArray folder = QFile::encodeName(m_files.path());
         const QByteArray latin1 = folder + "/caf\xe9.txt";
         const QByteArray other = folder + "/caf\xe8.txt";
-        for (const QByteArray &path : {latin1, other}) {
-            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
-            QVERIFY(fd >= 0);
-            ::close(fd);
-        }
+        for (const QByteArray &path : {latin1, other})
+            QVERIFY(ByteTree::makeFile(path));
         const QString valid = make(QStringLiteral("caf\u00e9.txt"));
         for (const QByteArray &path : {latin1, other, QFile::encodeName(valid)}) {
             FileFacts file;
@@ -185,6 +180,8 @@ private Q_SLOTS:
         QCOMPARE(m_grid.rowKey(2), valid);
         QCOMPARE(m_grid.rowNativePath(2), QFile::encodeName(valid));
         QCOMPARE(logLines(), QStringList());
+        for (const QByteArray &path : {latin1, other})
+            ::unlink(path.constData());
     }
 
     void unreadableImageKeepsTheRowAndLogsOnce()

@@ -1,5 +1,6 @@
 #include "platform/FileChanges.h"
 #include "platform/FileUri.h"
+#include "support/ByteTree.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +8,6 @@
 
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +21,8 @@ class TestFileChanges : public QObject
     QByteArray make(const QByteArray &name, mode_t mode = 0644) const
     {
         const QByteArray p = path(name);
-        const int fd = ::open(p.constData(), O_CREAT | O_WRONLY, mode);
-        if (fd < 0)
+        if (!ByteTree::makeFile(p, mode))
             qFatal("cannot create %s", p.constData());
-        ::close(fd);
         return p;
     }
     static mode_t modeOf(const QByteArray &p)
@@ -35,7 +33,11 @@ class TestFileChanges : public QObject
 
 private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { m_dir.reset(); }
+    void cleanup()
+    {
+        ByteTree::removeTree(QFile::encodeName(m_dir->path()));
+        m_dir.reset();
+    }
 
     // A name that is not UTF-8 is reached by its bytes; a read-only file is deleted too.
     void removesByBytesReadOnlyOrNot()
