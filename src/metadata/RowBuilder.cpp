@@ -1,5 +1,6 @@
 #include "metadata/RowBuilder.h"
 
+#include "core/FileNameBytes.h"
 #include "metadata/ColumnTable.h"
 #include "metadata/DocumentCells.h"
 #include "metadata/DocumentReader.h"
@@ -25,10 +26,17 @@ void writeColumns(GridModel &grid, int row, const ColumnTable::Source &source, i
     }
 }
 
+// Decoding maps every invalid byte to the same replacement character, so two names that
+// differ only there would share one key; their escaped bytes keep them apart.
+QString rowKey(const FileFacts &file)
+{
+    return FileNameBytes::isValidUtf8(file.nativePath) ? file.path : FileNameBytes::escaped(file.nativePath);
+}
+
 Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
 {
     const ColumnTable::Source general(file.path, &file, selectedDriveType, nullptr);
-    const int row = grid.addRow(file.path, ColumnTable::gridText(general, ColumnTable::FirstGeneral));
+    const int row = grid.addRow(rowKey(file), ColumnTable::gridText(general, ColumnTable::FirstGeneral), file.nativePath);
     if (row < 0)
         return Failure{35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("Quillfen")};
 

@@ -1,6 +1,7 @@
 #include "platform/FileFacts.h"
 
 #include "core/FileNameBytes.h"
+#include "platform/FileChanges.h"
 #include "platform/FileTypes.h"
 #include "platform/StatAttributes.h"
 
@@ -103,18 +104,7 @@ quint32 fileAttributes(const QString &path)
 
 bool setReadOnly(const QString &path, bool readOnly)
 {
-    if (path.isEmpty())
-        return false;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat status;
-    if (::stat(native.constData(), &status) != 0)
-        return false;
-    const mode_t mode = status.st_mode & 07777;
-    const mode_t wanted = readOnly ? mode_t(mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
-                                   : mode_t(mode | S_IWUSR);
-    if (wanted == mode)
-        return true;
-    return ::chmod(native.constData(), wanted) == 0;
+    return !path.isEmpty() && setReadOnly(QFile::encodeName(path), readOnly).ok();
 }
 
 bool fileExists(const QString &path)
@@ -131,7 +121,5 @@ bool folderExists(const QString &path)
 
 bool deleteFile(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    return !path.isEmpty() && removeFile(QFile::encodeName(path)).ok();
 }

@@ -78,12 +78,18 @@ void GridModel::setColumnIcon(int n, int icon)
 
 int GridModel::addRow(const QString &key, const QString &text)
 {
+    return addRow(key, text, key.toUtf8());
+}
+
+int GridModel::addRow(const QString &key, const QString &text, const QByteArray &nativePath)
+{
     if (m_rowOfKey.contains(key))
         return -1;
     const int row = rows();
     beginInsertRows(QModelIndex(), row, row);
     Row r;
     r.key = key;
+    r.nativePath = nativePath;
     r.text = text;
     m_rows.push_back(std::move(r));
     m_rowOfKey.insert(key, row);
@@ -117,6 +123,7 @@ int GridModel::rowOf(const QString &key) const
 }
 
 QString GridModel::rowKey(int row) const { return isRow(row) ? m_rows[size_t(row)].key : QString(); }
+QByteArray GridModel::rowNativePath(int row) const { return isRow(row) ? m_rows[size_t(row)].nativePath : QByteArray(); }
 QString GridModel::rowText(int row) const { return isRow(row) ? m_rows[size_t(row)].text : QString(); }
 QString GridModel::rowTag(int row) const { return isRow(row) ? m_rows[size_t(row)].tag : QString(); }
 int GridModel::rowIcon(int row) const { return isRow(row) ? m_rows[size_t(row)].icon : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -52,12 +53,17 @@ public:
     // Appends a row; returns its index, or -1 when a row with this key exists already
     // (keys are unique, so a file is listed once at a time).
     int addRow(const QString &key, const QString &text);
+    // The same for a file: nativePath is the path as the file system's bytes, which the
+    // file actions reach the file by (the key and the shown texts are decoded).
+    int addRow(const QString &key, const QString &text, const QByteArray &nativePath);
     void clearRows();
     void removeRowAt(int row);
     int rows() const { return int(m_rows.size()); }
     int rowOf(const QString &key) const;
 
     QString rowKey(int row) const;
+    // The bytes given with the row; for a row added without them, its key as UTF-8.
+    QByteArray rowNativePath(int row) const;
     QString rowText(int row) const;
     void setRowText(int row, const QString &text);
     QString rowTag(int row) const;
@@ -109,6 +115,7 @@ private:
     struct Row
     {
         QString key;
+        QByteArray nativePath;
         QString text;
         QString tag;
         int icon = 0;

@@ -5,6 +5,7 @@
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
+#include "support/ByteTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +155,33 @@ private Q_SLOTS:
         QVERIFY2(log[0].startsWith(QStringLiteral("Dated : ")), qPrintable(log[0]));
         QVERIFY2(log[0].endsWith(QStringLiteral("Error No : 35602  Description :Key is not unique in collection "
                                                 "Source : Quillfen")), qPrintable(log[0]));
+    }
+
+    // Two names that decode to the same text once shared one key: the second file got no row.
+    void namesDifferingOnlyInInvalidBytesGetARowEach()
+    {
+        const QByteArray folder = QFile::encodeName(m_files.path());
+        const QByteArray latin1 = folder + "/caf\xe9.txt";
+        const QByteArray other = folder + "/caf\xe8.txt";
+        for (const QByteArray &path : {latin1, other})
+            QVERIFY(ByteTree::makeFile(path));
+        const QString valid = make(QStringLiteral("caf\u00e9.txt"));
+        for (const QByteArray &path : {latin1, other, QFile::encodeName(valid)}) {
+            FileFacts file;
+            QVERIFY(readFileFacts(path, file));
+            AddGeneral(m_grid, file, DriveType::Fixed);
+        }
+        QCOMPARE(m_grid.rows(), 3);
+        QCOMPARE(m_grid.rowNativePath(0), latin1);
+        QCOMPARE(m_grid.rowNativePath(1), other);
+        QCOMPARE(m_grid.rowKey(0), m_files.path() + QStringLiteral("/caf\\xE9.txt"));
+        // The shown path stays the decoded text; a valid name keeps its path as key.
+        QCOMPARE(m_grid.cellText(0, UrlToFile), m_files.path() + QStringLiteral("/caf\ufffd.txt"));
+        QCOMPARE(m_grid.rowKey(2), valid);
+        QCOMPARE(m_grid.rowNativePath(2), QFile::encodeName(valid));
+        QCOMPARE(logLines(), QStringList());
+        for (const QByteArray &path : {latin1, other})
+            ::unlink(path.constData());
     }
 
     void unreadableImageKeepsTheRowAndLogsOnce()

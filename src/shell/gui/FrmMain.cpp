@@ -12,6 +12,7 @@
 #include "import/gui/ImportRun.h"
 #include "metadata/ResultColumns.h"
 #include "results/ExtensionList.h"
+#include "results/gui/FileActions.h"
 #include "results/gui/ViewCommands.h"
 #include "search/FoundFiles.h"
 #include "search/gui/SearchCriteria.h"
@@ -39,6 +40,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_exportCommand = std::make_unique<ExportCommand>(m_ui, m_state, m_scope, this);
     m_importRun = std::make_unique<ImportRun>(m_ui, m_state, m_scope, this);
     m_viewCommands = std::make_unique<ViewCommands>(m_ui, m_state, m_scope);
+    m_fileActions = std::make_unique<FileActions>(m_ui, this);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -59,6 +61,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
         m_searchRun->dirSource_Change();
     });
     wireViewCommands();
+    wireFileActions();
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
     qApp->installEventFilter(this);
@@ -216,6 +219,20 @@ void FrmMain::cmdControl_Click(int index)
     default:
         break;
     }
+}
+
+void FrmMain::wireFileActions()
+{
+    FileActions *actions = m_fileActions.get();
+    connect(m_ui.OPen, &QAction::triggered, actions, &FileActions::openFile);
+    connect(m_ui.lvwFileList, &QAbstractItemView::doubleClicked, actions, &FileActions::openFile);
+    connect(m_ui.Cont, &QAction::triggered, actions, &FileActions::showContainingFolder);
+    connect(m_ui.Delete1, &QAction::triggered, actions, &FileActions::deleteFiles);
+    connect(m_ui.Delete2, &QAction::triggered, actions, &FileActions::deleteFiles);
+    connect(m_ui.Add, &QAction::triggered, actions, &FileActions::addReadOnly);
+    connect(m_ui.Remove, &QAction::triggered, actions, &FileActions::removeReadOnly);
+    // Refreshing the list after a missing file is exactly a click on Start.
+    connect(actions, &FileActions::newSearchRequested, this, [this] { cmdControl_Click(0); });
 }
 
 void FrmMain::FillExtensionList()

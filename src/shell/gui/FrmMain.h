@@ -11,6 +11,7 @@
 #include <memory>
 
 class ExportCommand;
+class FileActions;
 class ImportRun;
 class SearchCriteria;
 class SearchRun;
@@ -62,7 +63,10 @@ private:
     void cmdControl_Click(int index);
     // Rebuilds the highlight list from the rows now in the grid.
     void FillExtensionList();
+    // Connect the commands of the View menu and the grid's mouse handling, and the
+    // commands that act on the files of the grid rows.
     void wireViewCommands();
+    void wireFileActions();
 
     // Declared in the order they depend on each other; the handlers go first when the
     // window is destroyed, while the controls and the state they refer to still exist.
@@ -77,4 +81,5 @@ private:
     std::unique_ptr<ExportCommand> m_exportCommand;
     std::unique_ptr<ImportRun> m_importRun;
     std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<FileActions> m_fileActions;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The changes the file actions make to a file, by the path's bytes, so that a name that is
+// not UTF-8 is reached too. A failure carries the system's reason, for the user to read.
+struct FileChangeResult
+{
+    int error = 0;   // errno of the failed call; 0 when it worked
+
+    bool ok() const { return error == 0; }
+    // The system's own words for the failure ("Permission denied"); empty when it worked.
+    QString reason() const;
+};
+
+// Removes the file, read-only or not: on Linux that needs write access to its folder only.
+FileChangeResult removeFile(const QByteArray &nativePath);
+
+// Whether the owner may not write the file (links followed).
+FileChangeResult readOnlyOf(const QByteArray &nativePath, bool &readOnly);
+
+// Read-only on removes every write permission; off gives the owner write permission back.
+// No other permission changes, and a file already as asked is not written.
+FileChangeResult setReadOnly(const QByteArray &nativePath, bool readOnly);
+
+// Something is at the path itself, a dangling link included.
+bool entryExists(const QByteArray &nativePath);
+
+// No file is at the path: the name, or a folder on the way to it, does not exist (a
+// dangling link counts as missing). A path that cannot be looked up for another reason,
+// such as a folder without search permission, is not missing.
+bool fileIsMissing(const QByteArray &nativePath);

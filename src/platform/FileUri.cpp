@@ -1,0 +1,8 @@
+#include "platform/FileUri.h"
+
+QByteArray fileUri(const QByteArray &nativePath)
+{
+    QByteArray uri = QByteArrayLiteral("file://");
+    uri.append(nativePath.toPercentEncoding(QByteArrayLiteral("/")));
+    return uri;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Files named by bytes in tests: a name that is not UTF-8 cannot go through decoded text,
+// neither to be made nor to be removed (QDir cannot remove what it cannot name).
+namespace ByteTree {
+
+// An empty file with this mode; false when it cannot be made.
+inline bool makeFile(const QByteArray &path, mode_t mode = 0644)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return ::chmod(path.constData(), mode) == 0;
+}
+
+// Removes the tree and everything in it.
+inline void removeTree(const QByteArray &path)
+{
+    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) {
+        return ::remove(entry);
+    }, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+} // namespace ByteTree
