@@ -12,17 +12,21 @@
 #include "import/gui/ImportRun.h"
 #include "metadata/ResultColumns.h"
 #include "results/ExtensionList.h"
+#include "results/gui/SelectionCommands.h"
+#include "results/gui/SortCommand.h"
 #include "search/FoundFiles.h"
 #include "search/gui/SearchCriteria.h"
 #include "search/gui/SearchRun.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
@@ -36,6 +40,8 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_criteria = std::make_unique<SearchCriteria>(m_ui, this);
     m_exportCommand = std::make_unique<ExportCommand>(m_ui, m_state, m_scope, this);
     m_importRun = std::make_unique<ImportRun>(m_ui, m_state, m_scope, this);
+    m_sortCommand = std::make_unique<SortCommand>(*m_ui.lvwFileList);
+    m_selectionCommands = std::make_unique<SelectionCommands>(m_ui, *m_sortCommand);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -58,6 +64,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
     qApp->installEventFilter(this);
+    wireSortingAndSelection();
 
     Form_Load();
 }
@@ -203,4 +210,20 @@ void FrmMain::FillExtensionList()
 {
     m_ui.cboExt->clear();
     m_ui.cboExt->addItems(extensionEntries(m_ui.lvwFileList->grid()));
+    // Nothing is highlighted until the user picks an entry.
+    m_ui.cboExt->setCurrentIndex(-1);
+}
+
+void FrmMain::wireSortingAndSelection()
+{
+    connect(m_ui.lvwFileList, &ResultsGrid::columnClicked, this,
+            [this](int n) { m_sortCommand->lvwFileList_ColumnClick(n); });
+    SelectionCommands *selection = m_selectionCommands.get();
+    // toggled, not clicked: the box acts only on a real change, whoever makes it.
+    connect(m_ui.chkSelectall, &QCheckBox::toggled, selection, &SelectionCommands::chkSelectall_Click);
+    connect(m_ui.SelectAll, &QAction::triggered, selection, &SelectionCommands::SelectAll_Click);
+    connect(m_ui.Edit, &QMenu::aboutToShow, selection, &SelectionCommands::Edit_Click);
+    // activated, not currentIndexChanged: picking the entry already shown highlights again.
+    connect(m_ui.cboExt, &QComboBox::activated, selection,
+            [this](int index) { m_selectionCommands->cboExt_Click(m_ui.cboExt->itemText(index)); });
 }

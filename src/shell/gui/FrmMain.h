@@ -14,6 +14,8 @@ class ExportCommand;
 class ImportRun;
 class SearchCriteria;
 class SearchRun;
+class SelectionCommands;
+class SortCommand;
 
 // The main window. It owns the designed controls (FrmMainUi), the program-wide state and
 // the handlers of each subsystem, and is the one place that creates and connects them:
@@ -61,6 +63,8 @@ private:
     void cmdControl_Click(int index);
     // Rebuilds the highlight list from the rows now in the grid.
     void FillExtensionList();
+    // Header clicks, Select All and the highlight list.
+    void wireSortingAndSelection();
 
     // Declared in the order they depend on each other; the handlers go first when the
     // window is destroyed, while the controls and the state they refer to still exist.
@@ -74,4 +78,6 @@ private:
     std::unique_ptr<SearchCriteria> m_criteria;
     std::unique_ptr<ExportCommand> m_exportCommand;
     std::unique_ptr<ImportRun> m_importRun;
+    std::unique_ptr<SortCommand> m_sortCommand;
+    std::unique_ptr<SelectionCommands> m_selectionCommands;
 };
