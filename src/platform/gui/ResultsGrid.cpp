@@ -1,6 +1,7 @@
 #include "platform/gui/ResultsGrid.h"
 
 #include "platform/SystemIconList.h"
+#include "platform/gui/SortMarkIcon.h"
 
 #include <QApplication>
 #include <QColor>
@@ -30,7 +31,7 @@ protected:
             const int mark = columnIcon(column + 1);
             if (mark == 0)
                 return QVariant();
-            return QApplication::style()->standardIcon(mark == 1 ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
+            return sortMark(mark);
         }
         switch (role) {
         case Qt::DecorationRole:
@@ -52,6 +53,15 @@ protected:
     }
 
 private:
+    // Drawn once, when a header first shows a mark.
+    QIcon sortMark(int mark) const
+    {
+        QIcon &icon = mark == 1 ? m_ascending : m_descending;
+        if (icon.isNull())
+            icon = mark == 1 ? SortMarkIcon::ascending() : SortMarkIcon::descending();
+        return icon;
+    }
+
     QVariant icon(int index) const
     {
         const SystemIconList *list = m_view->smallImageList();
@@ -74,6 +84,8 @@ private:
 
     const ResultsGrid *m_view;
     mutable std::vector<QIcon> m_icons;
+    mutable QIcon m_ascending;
+    mutable QIcon m_descending;
 };
 
 ResultsGrid::ResultsGrid(QWidget *parent)
@@ -238,8 +250,10 @@ void ResultsGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
 
 void ResultsGrid::mousePressEvent(QMouseEvent *event)
 {
-    QTreeView::mousePressEvent(event);
+    // Reported before the view selects: what the press does to the selection (Select All
+    // unchecked clears it) comes first, and the row under the mouse is selected after.
     Q_EMIT gridMousePressed(event->button(), event->modifiers(), event->position().toPoint());
+    QTreeView::mousePressEvent(event);
 }
 
 void ResultsGrid::mouseMoveEvent(QMouseEvent *event)

@@ -14,11 +14,14 @@
 #include "results/ExtensionList.h"
 #include "results/gui/FileActions.h"
 #include "results/gui/ViewCommands.h"
+#include "results/gui/SelectionCommands.h"
+#include "results/gui/SortCommand.h"
 #include "search/FoundFiles.h"
 #include "search/gui/SearchCriteria.h"
 #include "search/gui/SearchRun.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,6 +44,8 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_importRun = std::make_unique<ImportRun>(m_ui, m_state, m_scope, this);
     m_viewCommands = std::make_unique<ViewCommands>(m_ui, m_state, m_scope);
     m_fileActions = std::make_unique<FileActions>(m_ui, this);
+    m_sortCommand = std::make_unique<SortCommand>(*m_ui.lvwFileList);
+    m_selectionCommands = std::make_unique<SelectionCommands>(m_ui, *m_sortCommand);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -62,6 +67,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     });
     wireViewCommands();
     wireFileActions();
+    wireSortingAndSelection();
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
     qApp->installEventFilter(this);
@@ -239,4 +245,20 @@ void FrmMain::FillExtensionList()
 {
     m_ui.cboExt->clear();
     m_ui.cboExt->addItems(extensionEntries(m_ui.lvwFileList->grid()));
+    // Nothing is highlighted until the user picks an entry.
+    m_ui.cboExt->setCurrentIndex(-1);
+}
+
+void FrmMain::wireSortingAndSelection()
+{
+    connect(m_ui.lvwFileList, &ResultsGrid::columnClicked, this,
+            [this](int n) { m_sortCommand->lvwFileList_ColumnClick(n); });
+    SelectionCommands *selection = m_selectionCommands.get();
+    // toggled, not clicked: the box acts only on a real change, whoever makes it.
+    connect(m_ui.chkSelectall, &QCheckBox::toggled, selection, &SelectionCommands::chkSelectall_Click);
+    connect(m_ui.SelectAll, &QAction::triggered, selection, &SelectionCommands::SelectAll_Click);
+    connect(m_ui.Edit, &QMenu::aboutToShow, selection, &SelectionCommands::Edit_Click);
+    // activated, not currentIndexChanged: picking the entry already shown highlights again.
+    connect(m_ui.cboExt, &QComboBox::activated, selection,
+            [this](int index) { m_selectionCommands->cboExt_Click(m_ui.cboExt->itemText(index)); });
 }

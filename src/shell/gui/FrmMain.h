@@ -15,6 +15,8 @@ class FileActions;
 class ImportRun;
 class SearchCriteria;
 class SearchRun;
+class SelectionCommands;
+class SortCommand;
 class ViewCommands;
 
 // The main window. It owns the designed controls (FrmMainUi), the program-wide state and
@@ -67,6 +69,8 @@ private:
     // commands that act on the files of the grid rows.
     void wireViewCommands();
     void wireFileActions();
+    // Header clicks, Select All and the highlight list.
+    void wireSortingAndSelection();
 
     // Declared in the order they depend on each other; the handlers go first when the
     // window is destroyed, while the controls and the state they refer to still exist.
@@ -82,4 +86,6 @@ private:
     std::unique_ptr<ImportRun> m_importRun;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<FileActions> m_fileActions;
+    std::unique_ptr<SortCommand> m_sortCommand;
+    std::unique_ptr<SelectionCommands> m_selectionCommands;
 };

@@ -194,8 +194,11 @@ private Q_SLOTS:
         ui().chkSelectall->setChecked(true);
         ui().cmdControl[2]->setEnabled(false);
         ui().Export->setEnabled(false);
+        QCOMPARE(view().selectedRowIndexes().size(), 3);
         QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, rowPoint(1));
         QVERIFY(!ui().chkSelectall->isChecked());
+        // Select All's rows are let go; the row pressed is the one selected.
+        QCOMPARE(view().selectedRowIndexes(), QList<int>{1});
         QVERIFY(ui().cmdControl[2]->isEnabled());
         QVERIFY(ui().Export->isEnabled());
     }
