@@ -9,6 +9,7 @@
 #include "shell/gui/FrmMain.h"
 
 #include "support/Strings.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,9 +71,7 @@ class TestExportCommand : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->show();

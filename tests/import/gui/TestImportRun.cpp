@@ -12,6 +12,7 @@
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 #include "support/Strings.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +101,7 @@ class TestImportRun : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->resize(1000, 600);

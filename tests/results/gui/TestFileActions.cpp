@@ -10,6 +10,7 @@
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 #include "support/ByteTree.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,12 +83,7 @@ class TestFileActions : public QObject
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
         m_w->Form_Activate();
-        ui().chkRecursive->setChecked(true);   // no automatic search while setting up
-        ui().dirSource->setPath(m_tree->path());
-        ui().chkRecursive->setChecked(false);
-        ui().txtSearchPath->setText(m_tree->path());
-        ui().cboLimit->setCurrentText(QStringLiteral("50"));
-        ui().cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+        WindowTest::nameFolder(*m_w, m_tree->path(), QStringLiteral("50"), QStringLiteral("*.*"));
         for (const QByteArray &file : files)
             addRow(file);
         QCOMPARE(grid().rows(), files.size());
@@ -133,11 +129,7 @@ class TestFileActions : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
-        Shell::setScripted(true);
-        Shell::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
     }
     void cleanup()

@@ -7,6 +7,7 @@
 #include "shell/gui/FrmMainUi.h"
 
 #include "support/Strings.h"
+#include "support/WindowTest.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -47,12 +48,7 @@ class TestSelectionCommands : public QObject
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
         m_w->Form_Activate();
-        ui().chkRecursive->setChecked(true);   // no automatic search while setting up
-        ui().dirSource->setPath(m_tree->path());
-        ui().chkRecursive->setChecked(false);
-        ui().txtSearchPath->setText(m_tree->path());
-        ui().cboLimit->setCurrentText(QStringLiteral("1000"));
-        ui().cboSearchCriteria->setEditText(patterns);
+        WindowTest::nameFolder(*m_w, m_tree->path(), QStringLiteral("1000"), patterns);
         QTest::mouseClick(ui().cmdControl[0], Qt::LeftButton);
         QCOMPARE(grid().rows(), files.size());
         QVERIFY(view().isVisible());
@@ -106,9 +102,7 @@ class TestSelectionCommands : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
     }
     void cleanup()

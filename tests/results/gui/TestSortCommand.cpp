@@ -8,6 +8,7 @@
 #include "shell/gui/FrmMainUi.h"
 
 #include "support/Strings.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -105,9 +106,7 @@ class TestSortCommand : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->show();

@@ -7,6 +7,7 @@
 #include "search/FoundFiles.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,12 +49,7 @@ class TestViewCommands : public QObject
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->show();
         m_w->Form_Activate();
-        ui().chkRecursive->setChecked(true);   // no automatic search while setting up
-        ui().dirSource->setPath(m_tree->path());
-        ui().chkRecursive->setChecked(false);
-        ui().txtSearchPath->setText(m_tree->path());
-        ui().cboLimit->setCurrentText(limit);
-        ui().cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+        WindowTest::nameFolder(*m_w, m_tree->path(), limit, QStringLiteral("*.*"));
         if (count > 0)
             QTest::mouseClick(ui().cmdControl[0], Qt::LeftButton);
     }
@@ -71,9 +67,7 @@ class TestViewCommands : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
     }
     void cleanup()

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include "metadata/ResultColumns.h"
 #include "platform/GridModel.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -81,12 +82,7 @@ class TestSearchRun : public QObject
         m_w = std::make_unique<FrmMain>(QStringList{});
         m_w->show();
         m_w->Form_Activate();
-        m_w->ui().chkRecursive->setChecked(true);   // no automatic search while setting up
-        m_w->ui().dirSource->setPath(m_tree->path());
-        m_w->ui().chkRecursive->setChecked(false);
-        m_w->ui().txtSearchPath->setText(m_tree->path());
-        m_w->ui().cboLimit->setCurrentText(limit);
-        m_w->ui().cboSearchCriteria->setEditText(patterns);
+        WindowTest::nameFolder(*m_w, m_tree->path(), limit, patterns);
     }
     QString range() const { return m_w->ui().lblExporting->text(); }
     int rows() const { return m_w->ui().lvwFileList->grid().rows(); }
@@ -96,9 +92,7 @@ class TestSearchRun : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
+        WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
     }
     void cleanup()

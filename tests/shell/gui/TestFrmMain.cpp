@@ -9,6 +9,7 @@
 #include "shell/gui/GridImageListGuard.h"
 
 #include "support/Strings.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,10 +47,8 @@ class TestFrmMain : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::setOverride(m_programFolder.path());
+        WindowTest::scriptProgram(m_programFolder);
         QFile::remove(historyPath());
-        Dialogs::setScripted(true);
-        Dialogs::clear();
     }
 
     void controls_data()
