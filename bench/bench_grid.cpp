@@ -69,7 +69,11 @@ Figures ours(int rows)
         grid.setSorted(true);
         view.repaint();
     });
-    f.fit = timed([&] { view.fitColumnsToContents(); view.repaint(); });
+    f.fit = timed([&] {
+        for (int section = 0; section < grid.columns(); ++section)
+            view.fitColumnToContents(section);
+        view.repaint();
+    });
     f.clear = timed([&] { grid.clearRows(); view.repaint(); });
     return f;
 }

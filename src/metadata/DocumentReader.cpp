@@ -1,5 +1,6 @@
 #include "metadata/DocumentReader.h"
 
+#include "core/ReadAt.h"
 #include "core/UniqueFd.h"
 #include "metadata/CompoundFile.h"
 #include "metadata/DocumentProperties.h"
@@ -18,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -123,23 +123,6 @@ DocumentInfo readContainer(GsfInput *input)
         readSection(ole.get(), kDocumentSummaryStream, PropertySet::DocumentSummaryInformation,
                     DocumentProperties::DocumentSummaryIds);
     return DocumentProperties::fromSections(summary, documentSummary, readCreator(ole.get()));
-}
-
-// Reads up to length bytes at offset, looping over short reads; the count read, or -1.
-qint64 readAt(int fd, char *buffer, qint64 length, off_t offset)
-{
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, buffer + done, size_t(length - done), offset + off_t(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
 }
 
 bool startsWithSignature(const char *head, qint64 length)

@@ -34,18 +34,6 @@ FileChangeResult removeFile(const QByteArray &nativePath)
     return {};
 }
 
-FileChangeResult readOnlyOf(const QByteArray &nativePath, bool &readOnly)
-{
-    readOnly = false;
-    if (!usable(nativePath))
-        return FileChangeResult{ENOENT};
-    struct stat status;
-    if (::stat(nativePath.constData(), &status) != 0)
-        return lastError();
-    readOnly = (status.st_mode & S_IWUSR) == 0;
-    return {};
-}
-
 FileChangeResult setReadOnly(const QByteArray &nativePath, bool readOnly)
 {
     if (!usable(nativePath))

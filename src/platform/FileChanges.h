@@ -17,8 +17,6 @@ struct FileChangeResult
 // Removes the file, read-only or not: on Linux that needs write access to its folder only.
 FileChangeResult removeFile(const QByteArray &nativePath);
 
-// Whether the owner may not write the file (links followed).
-FileChangeResult readOnlyOf(const QByteArray &nativePath, bool &readOnly);
 
 // Read-only on removes every write permission; off gives the owner write permission back.
 // No other permission changes, and a file already as asked is not written.

@@ -1,4 +1,5 @@
 #include "platform/FileChanges.h"
+#include "platform/FileFacts.h"
 #include "platform/FileUri.h"
 #include "support/ByteTree.h"
 
@@ -58,14 +59,11 @@ private Q_SLOTS:
     void readOnlyByBytes()
     {
         const QByteArray file = make("\xff\xfe.doc", 0664);
-        bool readOnly = true;
-        QVERIFY(readOnlyOf(file, readOnly).ok());
-        QVERIFY(!readOnly);
+        QCOMPARE(fileAttributes(file) & FileAttribute::ReadOnly, 0u);
 
         QVERIFY(setReadOnly(file, true).ok());
         QCOMPARE(modeOf(file), mode_t(0444));
-        QVERIFY(readOnlyOf(file, readOnly).ok());
-        QVERIFY(readOnly);
+        QCOMPARE(fileAttributes(file) & FileAttribute::ReadOnly, quint32(FileAttribute::ReadOnly));
 
         // Off gives back the owner's write permission only.
         QVERIFY(setReadOnly(file, false).ok());
@@ -73,7 +71,6 @@ private Q_SLOTS:
 
         const FileChangeResult missing = setReadOnly(path("gone.txt"), true);
         QCOMPARE(missing.reason(), QStringLiteral("No such file or directory"));
-        QVERIFY(!readOnlyOf(path("gone.txt"), readOnly).ok());
     }
 
     void missingFiles()

@@ -1,9 +1,8 @@
 #include "metadata/images/ImageSource.h"
 
-#include <cerrno>
-#include <cstring>
+#include "core/ReadAt.h"
 
-#include <unistd.h>
+#include <cstring>
 
 qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 {
@@ -37,21 +36,7 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 qint64 FdImageSource::readFile(qint64 offset, unsigned char *buffer, qint64 length)
 {
     ++m_fileReads;
-    qint64 done = 0;
-    // pread may return less than asked for without being at the end (signals, network
-    // file systems), so loop until the end or an error.
-    while (done < length) {
-        const ssize_t got = ::pread(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
+    return ::readAt(m_fd, buffer, length, offset);
 }
 
 qint64 MemoryImageSource::readAt(qint64 offset, void *buffer, qint64 length)

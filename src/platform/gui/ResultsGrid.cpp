@@ -204,16 +204,6 @@ void ResultsGrid::setGridLines(bool on)
     viewport()->update();
 }
 
-void ResultsGrid::fitColumnsToContents()
-{
-    const int columns = m_model->columns();
-    for (int c = 0; c < columns; ++c) {
-        if (m_model->columnWidth(c + 1) == 0 && c == columns - 1)
-            continue;   // the sort's working column stays out of sight
-        resizeColumnToContents(c);
-    }
-}
-
 void ResultsGrid::fitColumnToContents(int section)
 {
     if (section < 0 || section >= m_model->columns())

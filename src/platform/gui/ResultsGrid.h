@@ -42,8 +42,6 @@ public:
     bool gridLines() const { return m_gridLines; }
     void setGridLines(bool on);
 
-    // Fits every column to its header and contents (the hidden working column stays 0).
-    void fitColumnsToContents();
     // Fits one column (0-based) to the wider of its header and its cells.
     void fitColumnToContents(int section);
 
