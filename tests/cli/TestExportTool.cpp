@@ -1,5 +1,7 @@
+#include "support/ByteTree.h"
 #include "support/ExportTool.h"
 #include "support/Strings.h"
+#include "support/TestFiles.h"
 
 #include "import/LinkFile.h"
 #include "platform/ProgramFolder.h"
@@ -11,7 +13,6 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,23 +46,6 @@ void setTimes(const QString &path, const QDateTime &accessed, const QDateTime &m
         qFatal("cannot set the times of %s", qPrintable(path));
 }
 
-// Writes content to a file named by its bytes, which need not be UTF-8.
-void writeBytes(const QByteArray &path, const QByteArray &content)
-{
-    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != ssize_t(content.size()))
-        qFatal("cannot write %s", path.constData());
-    ::close(fd);
-}
-
-// Removes a tree by its bytes: QDir cannot remove what it cannot name.
-void removeTree(const QByteArray &path)
-{
-    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) {
-        return ::remove(entry);
-    }, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 QDateTime at(int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(2003, month, day), QTime(hour, minute));
@@ -80,10 +64,7 @@ class TestExportTool : public QObject
     {
         const QString path = root + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return TestFiles::write(path, content);
     }
     QString copyFixture(const QString &fixture, const QString &name)
     {
@@ -239,10 +220,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
-        const auto cleanup = qScopeGuard([&] { removeTree(root + "/d\xFF"); ::unlink(QByteArray(root + "/caf\xE9.doc")); });
-        writeBytes(root + "/caf\xE9.doc", bytesOf(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc")));
+        const auto cleanup = qScopeGuard([&] { ByteTree::removeTree(root + "/d\xFF"); ::unlink(QByteArray(root + "/caf\xE9.doc")); });
+        QVERIFY(ByteTree::writeFile(root + "/caf\xE9.doc", bytesOf(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"))));
         QCOMPARE(::mkdir(QByteArray(root + "/d\xFF").constData(), 0755), 0);
-        writeBytes(root + "/d\xFF/photo.jpg", bytesOf(QStringLiteral(TEST_DATA_DIR "/images/jpeg-exif.jpg")));
+        QVERIFY(ByteTree::writeFile(root + "/d\xFF/photo.jpg", bytesOf(QStringLiteral(TEST_DATA_DIR "/images/jpeg-exif.jpg"))));
         make(dir.path(), QStringLiteral("plain.txt"), "fine");
         const QString document = QString::fromUtf8(root + "/caf\xE9.doc");
         const QString image = QString::fromUtf8(root + "/d\xFF/photo.jpg");

@@ -3,6 +3,7 @@
 #include "export/ConvertToWorkbook.h"
 #include "support/ScriptedProcessRunner.h"
 #include "export/WorkbookFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,7 @@ class TestWorkbookConversion : public QObject
     QString path(const QString &name) const { return m_dir->filePath(name); }
     void write(const QString &name, const QByteArray &bytes)
     {
-        QFile f(path(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
+        TestFiles::write(path(name), bytes);
     }
 
 private Q_SLOTS:

@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
 #include "core/ProgramState.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,10 +127,7 @@ class TestWorkbookLibreOffice : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString make(const QString &name, const QByteArray &content = QByteArray())
     {
-        QFile f(path(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(name));
-        return path(name);
+        return TestFiles::write(path(name), content);
     }
 
     // Reads the workbook back with the converter: the first sheet as CSV, cell values as

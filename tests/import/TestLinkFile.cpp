@@ -8,6 +8,7 @@
 #include "platform/Volumes.h"
 #include "search/FoundFiles.h"
 #include "core/ProgramState.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +39,7 @@ class TestLinkFile : public QObject
 
     QString write(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return TestFiles::write(m_dir.filePath(name), content);
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "search/FolderWalk.h"
 #include "core/Yielder.h"
+#include "support/ByteTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QtTest>
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,14 +57,6 @@ WalkResult walk(const QString &root, const QString &patternText, bool subfolders
         result.paths.append(below ? path.mid(root.size() + 1) : path);
     }
     return result;
-}
-
-// Removes a tree by its bytes: QDir cannot remove what it cannot name.
-void removeTree(const QByteArray &path)
-{
-    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) {
-        return ::remove(entry);
-    }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QStringList sorted(QStringList list)
@@ -287,14 +279,11 @@ void TestFolderWalk::namesThatAreNotUtf8()
     // so named hid everything below it. Two names that differ only in such bytes decode
     // to the same text; both are found, in the order of their bytes.
     const QByteArray folder = QFile::encodeName(root(QStringLiteral("bytes")));
-    const auto cleanup = qScopeGuard([&] { removeTree(folder); });
+    const auto cleanup = qScopeGuard([&] { ByteTree::removeTree(folder); });
     QCOMPARE(::mkdir(folder.constData(), 0755), 0);
     QCOMPARE(::mkdir(QByteArray(folder + "/d\xFF").constData(), 0755), 0);
-    for (const char *name : {"/caf\xE9.doc", "/caf\xE8.doc", "/plain.doc", "/d\xFF/inner.doc"}) {
-        const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-    }
+    for (const char *name : {"/caf\xE9.doc", "/caf\xE8.doc", "/plain.doc", "/d\xFF/inner.doc"})
+        QVERIFY(ByteTree::makeFile(folder + name));
     const QString log = m_dir.filePath(QStringLiteral("Error.log"));
     QFile::remove(log);
 

@@ -22,6 +22,17 @@ inline bool makeFile(const QByteArray &path, mode_t mode = 0644)
     return ::chmod(path.constData(), mode) == 0;
 }
 
+// A file holding content (made or emptied); false when it cannot be written.
+inline bool writeFile(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == ssize_t(content.size());
+    ::close(fd);
+    return written;
+}
+
 // Removes the tree and everything in it.
 inline void removeTree(const QByteArray &path)
 {

@@ -1,6 +1,7 @@
 #include "import/gui/FrmImport.h"
 #include "search/FoundFiles.h"
 #include "support/Strings.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -41,11 +42,7 @@ class TestFrmImport : public QObject
 
     QString write(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return TestFiles::write(m_dir.filePath(name), content);
     }
 
 private Q_SLOTS:

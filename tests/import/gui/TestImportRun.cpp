@@ -13,6 +13,7 @@
 #include "shell/gui/FrmMainUi.h"
 #include "support/Strings.h"
 #include "support/WindowTest.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,11 +67,7 @@ class TestImportRun : public QObject
 
     QString file(const QString &name, const QByteArray &content = QByteArray("x"))
     {
-        const QString path = m_tree->filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return TestFiles::write(m_tree->filePath(name), content);
     }
     QString file(const char *name) { return file(QString::fromLatin1(name)); }
     QString linkFile(const QStringList &paths)
