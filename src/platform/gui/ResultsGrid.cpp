@@ -22,6 +22,24 @@ class ResultsGridModel : public GridModel
 public:
     explicit ResultsGridModel(const ResultsGrid *view) : m_view(view) {}
 
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant value = GridModel::data(index, role);
+        if (role != Qt::DisplayRole)
+            return value;
+        // Every row is as high as the first (uniform heights keep a long page fast), so a
+        // value with line breaks, such as a document's comments, is shown on one line:
+        // first in the list it would make every row as many lines high. The cell keeps
+        // its text.
+        QString text = value.toString();
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            return value;
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
+
 protected:
     QVariant presentation(int row, int column, int role) const override
     {

@@ -235,6 +235,21 @@ private Q_SLOTS:
         QCOMPARE(names(), strings("2.doc", "3.doc", "1.doc"));
     }
 
+    // A value with line breaks sorted to the top shows on one line: with rows of one
+    // height, it would otherwise make every row of the page two lines high.
+    void lineBreaksShownOnOneLine()
+    {
+        const int k = ResultColumns::Comments;
+        addRow(QStringLiteral("1.doc"), k, QStringLiteral("plain"), QString());
+        addRow(QStringLiteral("2.doc"), k, QStringLiteral("First line\r\nSecond line\nThird"), QString());
+        const int oneLine = view().visualRect(view().model()->index(0, 0)).height();
+        clickHeader(k + 1);
+        QCOMPARE(grid().rowText(0), QStringLiteral("2.doc"));
+        QCOMPARE(view().model()->index(0, k).data().toString(), QStringLiteral("First line Second line Third"));
+        QCOMPARE(grid().cellText(0, k), QStringLiteral("First line\r\nSecond line\nThird"));
+        QCOMPARE(view().visualRect(view().model()->index(1, 0)).height(), oneLine);
+    }
+
     // With fewer than two rows a click only takes the marks away.
     void fewerThanTwoRows_data()
     {
