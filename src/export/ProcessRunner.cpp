@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 
@@ -32,6 +33,25 @@ void endGroup(pid_t group, int graceMs)
         ::kill(-group, SIGKILL);
 }
 
+// Waits for the process to end, at most timeoutMs (-1: no limit), calling whileWaiting
+// between short waits. The state is asked, not waitForFinished's answer: whileWaiting may
+// run the event loop, which can see the end first.
+bool finishedInTime(QProcess &process, int timeoutMs, const std::function<void()> &whileWaiting)
+{
+    if (!whileWaiting)
+        return process.waitForFinished(timeoutMs);
+    constexpr qint64 sliceMs = 20;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (process.state() != QProcess::NotRunning) {
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining == 0)
+            return false;
+        process.waitForFinished(int(remaining < 0 ? sliceMs : std::min(remaining, sliceMs)));
+        whileWaiting();
+    }
+    return true;
+}
+
 } // namespace
 
 QString SystemProcessRunner::findProgram(const QString &name)
@@ -52,7 +72,7 @@ ProcessResult SystemProcessRunner::run(const QString &program, const QStringList
     result.started = true;
     const pid_t group = pid_t(process.processId());
 
-    if (!process.waitForFinished(timeoutMs)) {
+    if (!finishedInTime(process, timeoutMs, m_whileWaiting)) {
         result.timedOut = true;
         endGroup(group, TerminateGraceMs);
         process.waitForFinished(-1);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // How a child program ended.
 struct ProcessResult
 {
@@ -35,9 +37,16 @@ public:
 class SystemProcessRunner : public ProcessRunner
 {
 public:
+    // whileWaiting, when given, is called on the calling thread about every 20 ms while a
+    // child runs: a window keeps itself painted through it during a long conversion.
+    explicit SystemProcessRunner(std::function<void()> whileWaiting = {}) : m_whileWaiting(std::move(whileWaiting)) {}
+
     QString findProgram(const QString &name) override;
     ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
 
     // How long the group gets between SIGTERM and SIGKILL.
     static constexpr int TerminateGraceMs = 2000;
+
+private:
+    std::function<void()> m_whileWaiting;
 };

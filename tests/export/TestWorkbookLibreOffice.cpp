@@ -228,25 +228,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("GONE.TXT"))));
     }
 
-    // A child that hangs, or leaves a helper behind, is ended with everything it started.
+    // A child that hangs, or leaves a helper behind, is ended with everything it started,
+    // whether the caller waits blocked or keeps its window going while it waits.
     void nothingIsLeftRunning_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("timedOut");
-        QTest::newRow("hangs and ignores SIGTERM") << "trap '' TERM\nsleep 300 &\necho $! > \"$1\"\nwait\nwait\n" << true;
-        QTest::newRow("ends, leaving a helper") << "sleep 300 &\necho $! > \"$1\"\necho done\n" << false;
+        QTest::addColumn<bool>("whileWaiting");
+        const char *hangs = "trap '' TERM\nsleep 300 &\necho $! > \"$1\"\nwait\nwait\n";
+        const char *leavesHelper = "sleep 300 &\necho $! > \"$1\"\necho done\n";
+        QTest::newRow("hangs and ignores SIGTERM") << hangs << true << false;
+        QTest::newRow("ends, leaving a helper") << leavesHelper << false << false;
+        QTest::newRow("hangs, caller kept going") << hangs << true << true;
+        QTest::newRow("ends, caller kept going") << leavesHelper << false << true;
     }
     void nothingIsLeftRunning()
     {
         QFETCH(QString, script);
         QFETCH(bool, timedOut);
+        QFETCH(bool, whileWaiting);
         const QString program = make(QStringLiteral("child.sh"), "#!/bin/sh\n" + script.toUtf8());
         QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString pidFile = path(QStringLiteral("helper.pid"));
-        SystemProcessRunner runner;
+        int calls = 0;
+        SystemProcessRunner runner(whileWaiting ? std::function<void()>([&calls] { ++calls; }) : std::function<void()>());
         const ProcessResult run = runner.run(program, {pidFile}, 1000);
         QVERIFY(run.started);
         QCOMPARE(run.timedOut, timedOut);
+        // A hung child is waited for in short slices, each handing over to the caller.
+        if (whileWaiting && timedOut)
+            QVERIFY2(calls >= 10, qPrintable(QString::number(calls)));
         QCOMPARE(run.normalExit, !timedOut);
         if (!timedOut) {
             QCOMPARE(run.exitCode, 0);

@@ -7,6 +7,7 @@
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
 #include "export/ExportWriters.h"
+#include "export/ProcessRunner.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
@@ -137,7 +138,13 @@ void ExportCommand::exportTo(const QString &chosenName)
     // an export that left no file, or no workbook, must not be reported as a success.
     ExportMessage problem = written.message;
     if (written.isWritten() && choice.target == ExportChoice::ToExcelFile) {
-        const WorkbookResult workbook = ConvertToWorkbook(chosenName);
+        // The conversion takes seconds. No user input is handled and Stop is not looked
+        // at meanwhile, but the window stays painted, its counters up to date and the
+        // animation playing, so that it does not look hung.
+        const auto paintOnly = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        paintOnly();
+        SystemProcessRunner runner(paintOnly);
+        const WorkbookResult workbook = ConvertToWorkbook(chosenName, runner);
         problem = workbook.message;
     }
 

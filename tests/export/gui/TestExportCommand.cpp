@@ -6,6 +6,7 @@
 #include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
 #include "search/gui/SearchRun.h"
+#include "shell/gui/AnimationPlayer.h"
 #include "shell/gui/FrmMain.h"
 
 #include "support/Strings.h"
@@ -161,6 +162,53 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_tree->filePath(QStringLiteral("RESULT.TXT"))));
         QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
         QVERIFY(m_w->ui().lvwFileList->isVisible());
+    }
+
+    void windowKeepsPaintingWhileTheConverterRuns()
+    {
+        // A converter that takes a while: it marks that it runs, then writes a workbook.
+        QTemporaryDir fakeBin;
+        const QString running = fakeBin.filePath(QStringLiteral("running"));
+        const QString converter = fakeBin.filePath(QStringLiteral("soffice"));
+        {
+            QFile f(converter);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n"
+                    "touch '" + running.toUtf8() + "'\n"
+                    "sleep 1\n"
+                    "prev=; for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+                    "printf '\\320\\317\\021\\340\\241\\261\\032\\341' > \"$out/$(basename \"$last\" .txt).xls\"\n"
+                    "rm '" + running.toUtf8() + "'\n");
+        }
+        QVERIFY(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", fakeBin.path().toUtf8() + ':' + path);
+
+        searchFiles(3);
+        // What a look at the window finds while the converter runs.
+        bool seenRunning = false;
+        QString countShown;
+        bool animationShown = false;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (seenRunning || !QFile::exists(running))
+                return;
+            seenRunning = true;
+            countShown = m_w->ui().lblExporting->text();
+            animationShown = m_w->ui().ShockwaveFlash1->isVisible();
+        });
+        look.start();
+        whenChooserShows([](DlgChoosefields &c) { c.Option1[1]->setChecked(true); }, true);
+        Dialogs::setNextFileName(m_tree->filePath(QStringLiteral("Slow.xls")));
+        m_w->ui().cmdControl[2]->click();
+        qputenv("PATH", path);
+
+        QVERIFY2(seenRunning, "the window handled no event while the converter ran");
+        QCOMPARE(countShown, QStringLiteral("          Total Files Exported : 3"));
+        QVERIFY(animationShown);
+        QCOMPARE(Dialogs::takeShown().last().text, QStringLiteral("Meta Data Exported Successfully\r\n3"));
+        QVERIFY(QFile::exists(m_tree->filePath(QStringLiteral("Slow.xls"))));
     }
 
     void emptyGridBeepsAndKeepsTheChooser()
