@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The address that Help > Internet Support Page opens. A site that supports Quillfen sets
+// it in the registry layer (/etc/quillfen/registry.ini):
+//
+//   [HKEY_LOCAL_MACHINE\SOFTWARE\Quillfen]
+//   SupportPage=https://support.example.org/quillfen
+//
+// Without it, the support section of the help page that ships with the program is opened.
+namespace SupportPage {
+
+// The configured address as an encoded URL (a bare host such as "example.org/help" gets
+// http:, a local path becomes a file: URL), or, when none is set, helpPage's file URL with
+// the fragment #support.
+QString address(const QString &helpPage);
+
+} // namespace SupportPage
