@@ -4,18 +4,21 @@
 
 #include <QUrl>
 
+// Addresses are handed on encoded, so that a path with blanks or letters outside ASCII is
+// still a valid address for the shell's strict reading.
 namespace SupportPage {
 
-QString address(const QString &helpPage)
+QString configuredAddress()
 {
     QString configured;
     Registry::getKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("SOFTWARE\\Quillfen"),
                           QStringLiteral("SupportPage"), configured);
     configured = configured.trimmed();
-    // Encoded, so that a path with blanks or letters outside ASCII is still a valid address
-    // for the shell's strict reading.
-    if (!configured.isEmpty())
-        return QUrl::fromUserInput(configured).toString(QUrl::FullyEncoded);
+    return configured.isEmpty() ? QString() : QUrl::fromUserInput(configured).toString(QUrl::FullyEncoded);
+}
+
+QString helpSection(const QString &helpPage)
+{
     QUrl page = QUrl::fromLocalFile(helpPage);
     page.setFragment(QStringLiteral("support"));
     return page.toString(QUrl::FullyEncoded);

@@ -12,8 +12,10 @@
 namespace SupportPage {
 
 // The configured address as an encoded URL (a bare host such as "example.org/help" gets
-// http:, a local path becomes a file: URL), or, when none is set, helpPage's file URL with
-// the fragment #support.
-QString address(const QString &helpPage);
+// http:, a local path becomes a file: URL), or an empty text when none is set.
+QString configuredAddress();
+
+// The file URL of the support section of the help page at helpPage.
+QString helpSection(const QString &helpPage);
 
 } // namespace SupportPage

@@ -13,7 +13,7 @@ class TestSupportPage : public QObject
 private Q_SLOTS:
     void cleanupTestCase() { Registry::setLocation(QString()); }
 
-    void address_data()
+    void configuredAddress_data()
     {
         QTest::addColumn<QByteArray>("registry");
         QTest::addColumn<QString>("expected");
@@ -26,19 +26,23 @@ private Q_SLOTS:
         QTest::newRow("bare host gets a scheme") << key + "SupportPage=example.org/help\n" << "http://example.org/help";
         QTest::newRow("local page with a blank") << key + "SupportPage=/srv/help desk/index.html\n"
                                                  << "file:///srv/help%20desk/index.html";
-        QTest::newRow("empty value: the help page") << key + "SupportPage=\n"
-                                                    << "file:///opt/q%C3%BCillfen/help.htm#support";
-        QTest::newRow("no value: the help page") << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nSupportPage=x\n")
-                                                 << "file:///opt/q%C3%BCillfen/help.htm#support";
+        QTest::newRow("blank value: none") << key + "SupportPage=\"  \"\n" << "";
+        QTest::newRow("other key: none") << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nSupportPage=x\n") << "";
     }
 
-    void address()
+    void configuredAddress()
     {
         QFETCH(QByteArray, registry);
         QFETCH(QString, expected);
         QTemporaryDir dir;
         Registry::setLocation(TestFiles::write(dir.filePath(QStringLiteral("registry.ini")), registry));
-        QCOMPARE(SupportPage::address(QString::fromUtf8("/opt/q\xc3\xbcillfen/help.htm")), expected);
+        QCOMPARE(SupportPage::configuredAddress(), expected);
+    }
+
+    void helpSectionIsAnEncodedFileAddress()
+    {
+        QCOMPARE(SupportPage::helpSection(QString::fromUtf8("/opt/q\xc3\xbcill fen/help.htm")),
+                 QStringLiteral("file:///opt/q%C3%BCill%20fen/help.htm#support"));
     }
 };
 
