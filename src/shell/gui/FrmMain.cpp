@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ResultsGrid.h"
 #include "shell/gui/GridImageListGuard.h"
+#include "shell/gui/HelpCommands.h"
 #include "shell/PatternHistory.h"
 #include "platform/gui/Twips.h"
 #include "export/gui/ExportCommand.h"
@@ -46,6 +47,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_fileActions = std::make_unique<FileActions>(m_ui, this);
     m_sortCommand = std::make_unique<SortCommand>(*m_ui.lvwFileList);
     m_selectionCommands = std::make_unique<SelectionCommands>(m_ui, *m_sortCommand);
+    m_helpCommands = std::make_unique<HelpCommands>(this);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < 4; ++i)
@@ -68,6 +70,7 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     wireViewCommands();
     wireFileActions();
     wireSortingAndSelection();
+    wireHelpCommands();
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
     qApp->installEventFilter(this);
@@ -261,4 +264,13 @@ void FrmMain::wireSortingAndSelection()
     // activated, not currentIndexChanged: picking the entry already shown highlights again.
     connect(m_ui.cboExt, &QComboBox::activated, selection,
             [this](int index) { m_selectionCommands->cboExt_Click(m_ui.cboExt->itemText(index)); });
+}
+
+void FrmMain::wireHelpCommands()
+{
+    HelpCommands *help = m_helpCommands.get();
+    connect(m_ui.IntSuppage, &QAction::triggered, help, &HelpCommands::IntSuppage_Click);
+    connect(m_ui.ReportBug, &QAction::triggered, help, &HelpCommands::ReportBug_Click);
+    connect(m_ui.mnuHelp, &QAction::triggered, help, &HelpCommands::mnuHelp_Click);
+    connect(m_ui.about, &QAction::triggered, help, &HelpCommands::about_Click);
 }

@@ -12,6 +12,7 @@
 
 class ExportCommand;
 class FileActions;
+class HelpCommands;
 class ImportRun;
 class SearchCriteria;
 class SearchRun;
@@ -71,6 +72,8 @@ private:
     void wireFileActions();
     // Header clicks, Select All and the highlight list.
     void wireSortingAndSelection();
+    // The Help menu: help page, problem report, support page and About.
+    void wireHelpCommands();
 
     // Declared in the order they depend on each other; the handlers go first when the
     // window is destroyed, while the controls and the state they refer to still exist.
@@ -88,4 +91,5 @@ private:
     std::unique_ptr<FileActions> m_fileActions;
     std::unique_ptr<SortCommand> m_sortCommand;
     std::unique_ptr<SelectionCommands> m_selectionCommands;
+    std::unique_ptr<HelpCommands> m_helpCommands;
 };
