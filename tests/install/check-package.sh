@@ -35,9 +35,11 @@ names() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*)//; s/:.*//; s/ //g' | grep -v '^$
 # Every library the programs link comes from a package in Depends.
 unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked"
+# The libraries of this architecture only: /lib32 and others hold namesakes.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for program in quillfen quillfen-export; do
   for soname in $(objdump -p "$unpacked/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }'); do
-    owner=$(dpkg -S "*/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
+    owner=$(dpkg -S "*/$multiarch/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
     [ -n "$owner" ] || { fail "$program links $soname, which no installed package holds"; continue; }
     names "$depends" | grep -qx "$owner" || fail "$program links $soname of $owner, not in Depends"
   done
