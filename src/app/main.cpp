@@ -65,6 +65,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setOrganizationName(QStringLiteral("Quillfen"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
+    // Wayland's app id and the desktop's match of the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLFEN_APP_ID));
     QApplication::setWindowIcon(QIcon(programPicture(64)));
     // A desktop that names no icon theme still gets file-type icons.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))

@@ -26,11 +26,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QUrl>
 
 FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_arguments(arguments)
@@ -101,6 +104,7 @@ FrmMain::~FrmMain()
 void FrmMain::Form_Load()
 {
     ApplyCommandLineIcon();
+    applyCommandLineFolder();
     resize(Twips::toPixels(10050), Twips::toPixels(4605));
     m_minimumSize = size();
     setMinimumSize(m_minimumSize);
@@ -146,6 +150,33 @@ void FrmMain::ApplyCommandLineIcon()
                      QStringLiteral("Icon File \"") + path + QStringLiteral("\" not found \n")
                          + QString(10, QLatin1Char(' ')) + QStringLiteral("Application use its Icon"),
                      QMessageBox::Ok);
+}
+
+void FrmMain::applyCommandLineFolder()
+{
+    if (m_arguments.isEmpty() || m_arguments.first().toUpper() == QLatin1String("/I"))
+        return;
+    QString folder = m_arguments.first();
+    // Desktops that hand over URLs give file:// with the blanks percent-encoded.
+    if (folder.startsWith(QLatin1String("file:"))) {
+        const QUrl url(folder);
+        if (!url.isLocalFile())
+            return;
+        folder = url.toLocalFile();
+    }
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return;
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // The folder only takes the place of the one the folder list starts in: like every
+    // start, it waits for Start instead of searching at once as a change of folder does.
+    {
+        const QSignalBlocker quiet(m_ui.dirSource);
+        if (!m_ui.dirSource->setPath(path))
+            return;
+    }
+    m_ui.drvTarget->rememberFolder(path);
+    m_ui.drvTarget->showVolumeOf(path);
 }
 
 bool FrmMain::Form_QueryUnload()

@@ -61,6 +61,9 @@ protected:
 
 private:
     void Form_Load();
+    // A folder given as the first argument (as a file manager's "Open With" hands it over)
+    // becomes the search path the window starts with.
+    void applyCommandLineFolder();
     void Form_Unload();
     bool Form_QueryUnload();
     void cmdControl_Click(int index);
