@@ -141,21 +141,23 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
         return false;
 
     // Pattern pass: each pattern sees the entries it matches in listing order, as an
-    // enumeration of the folder with that pattern would report them.
+    // enumeration of the folder with that pattern would report them. Stop is looked at,
+    // and the window gets its turn, for every entry looked at, matched or not: thousands
+    // of patterns that match nothing in a large folder must not hold the window.
     for (const WildcardPattern &pattern : m_patterns) {
         if (opened) {
             for (qsizetype i = 0; i < listing.count(); ++i) {
-                const QString &name = listing.name(i);
-                if (!pattern.matches(name))
-                    continue;
                 if (stopRequested())
                     return false;
-                const quint32 attributes = listing.ruleAttributes(i);
-                if (WalkRules::isCandidate(name, attributes)
-                    && !WalkRules::isHiddenSystemArchive(attributes)
-                    && !listing.leadsToFolder(i)
-                    && !countFile(listing, i, folder))
-                    return false;
+                const QString &name = listing.name(i);
+                if (pattern.matches(name)) {
+                    const quint32 attributes = listing.ruleAttributes(i);
+                    if (WalkRules::isCandidate(name, attributes)
+                        && !WalkRules::isHiddenSystemArchive(attributes)
+                        && !listing.leadsToFolder(i)
+                        && !countFile(listing, i, folder))
+                        return false;
+                }
                 m_yielder.yield();
             }
         }

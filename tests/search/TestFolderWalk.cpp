@@ -431,11 +431,24 @@ void TestFolderWalk::stopAtEveryYield()
 void TestFolderWalk::yieldsAfterEveryEntry()
 {
     // One yield entering the folder, one after each of its entries (".", "..", three
-    // files) in the subfolder pass, one after each match of the pattern pass.
+    // files) in the subfolder pass, and one after each entry each pattern looks at,
+    // whether it matches or not.
     const QString folder = root(QStringLiteral("yields"));
     makeFiles(folder, {QStringLiteral("x.doc"), QStringLiteral("y.doc"), QStringLiteral("z.txt")});
-    QCOMPARE(walk(folder, QStringLiteral("*.doc"), false).handOvers, 1 + 5 + 2);
-    QCOMPARE(walk(folder, QStringLiteral("*.doc,*"), false).handOvers, 1 + 5 + 2 + 5);
+    QCOMPARE(walk(folder, QStringLiteral("*.doc"), false).handOvers, 1 + 5 + 5);
+    QCOMPARE(walk(folder, QStringLiteral("*.doc,*"), false).handOvers, 1 + 5 + 5 + 5);
+
+    // Patterns that match nothing still hand over, and a Stop set in a hand-over ends
+    // the walk before the next entry.
+    const WalkResult none = walk(folder, QStringLiteral("*.zzz,*.yyy"), false);
+    QCOMPARE(none.handOvers, 1 + 5 + 5 + 5);
+    QCOMPARE(none.fileCount, 0);
+    const WalkResult stopped = walk(folder, QStringLiteral("*.zzz,*.yyy"), false, WalkCriteria(),
+                                    [](int handOver, ProgramState &state, WalkProgress &) {
+                                        if (handOver == 1 + 5 + 2)
+                                            state.StopRequested = true;
+                                    });
+    QCOMPARE(stopped.handOvers, 1 + 5 + 2);
 }
 
 void TestFolderWalk::folderLabel()
