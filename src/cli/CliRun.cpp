@@ -223,8 +223,15 @@ void CliRun::walkFolder()
     m_state.SearchStartTime = QTime::currentTime();
     // No Error.log records: paths that are not UTF-8 are named on standard error as their
     // lines are written, those of link files too.
+    // A folder the walk must pass over takes its files out of the export: that is said,
+    // and the exit code tells a script that the export is not complete.
+    const SkippedFolderReport skipped = [this](QByteArrayView folder, int error) {
+        ++m_notRead;
+        say(FileNameBytes::escaped(folder) + QStringLiteral(": folder could not be read (")
+            + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("); its files are not in the export"));
+    };
     const Failure failure = TotalFiles(m_options.folder, m_options.patterns, fileCount, found, m_options.criteria,
-                                       m_state, progress, yielder, UndecodablePathReport());
+                                       m_state, progress, yielder, UndecodablePathReport(), skipped);
     handOver(found);
     if (failure.isFailure()) {
         ++m_notRead;

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 using namespace ExportTool;
@@ -293,6 +294,36 @@ private Q_SLOTS:
         QVERIFY2(tool.errLines().first().startsWith(QStringLiteral("quillfen-export: ") + bad + QStringLiteral(": ")
                                                     + reason),
                  tool.err);
+    }
+
+    // Folders the walk must pass over (one past the path limit; one closed to the user,
+    // where the test does not run as root) are named, and the exit code says the export
+    // is not complete; the files the walk could reach all have their lines.
+    void skippedFoldersAreNamed()
+    {
+        QTemporaryDir dir;
+        const QByteArray name(200, 'd');
+        const int levels = ByteTree::makeDeepTree(QFile::encodeName(dir.path()), name, "f.txt", PATH_MAX + 400);
+        QVERIFY(levels > 0);
+        QStringList expectedErrors{QStringLiteral(": folder could not be read (File name too long); its files are not in the export")};
+        if (::geteuid() != 0) {
+            make(dir.path(), QStringLiteral("closed/c.txt"));
+            QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("closed")), QFileDevice::Permissions()));
+            expectedErrors.prepend(dir.filePath(QStringLiteral("closed"))
+                                   + QStringLiteral(": folder could not be read (Permission denied); its files are not in the export"));
+        }
+        const Run tool = run({QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("Name"), dir.path()});
+        QFile::setPermissions(dir.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()});
+
+        QCOMPARE(tool.exitCode, 1);
+        const QStringList errors = tool.errLines();
+        QCOMPARE(errors.size(), expectedErrors.size());
+        for (int i = 0; i < errors.size(); ++i)
+            QVERIFY2(errors[i].startsWith(QStringLiteral("quillfen-export: ")) && errors[i].endsWith(expectedErrors[i]),
+                     qPrintable(errors[i]));
+        const int reachable = int((PATH_MAX - 1 - QFile::encodeName(dir.path()).size()) / (name.size() + 1)) + 1;
+        QCOMPARE(tool.out, "Name\r\n" + QByteArray("f.txt\r\n").repeated(reachable));
     }
 
     void outputNotWritten_data()
