@@ -136,6 +136,25 @@ bool CliRun::checkFolder()
     return true;
 }
 
+bool CliRun::outputIsAnInput(const FoundFiles &links)
+{
+    const QString &output = m_options.outputPath;
+    if (output.isEmpty())
+        return false;
+    if (m_options.linkFile.isEmpty()) {
+        if (!walkWouldRead(output, m_options.folder, m_options.patterns, m_options.criteria))
+            return false;
+        say(QStringLiteral("refusing to write the export over %1: it is one of the files the walk reads; "
+                           "choose an output file outside the folder, or one the patterns do not match")
+                .arg(output));
+        return true;
+    }
+    if (!linksName(links, output))
+        return false;
+    say(QStringLiteral("refusing to write the export over %1: the link file %2 lists it").arg(output, m_options.linkFile));
+    return true;
+}
+
 bool CliRun::openOutput()
 {
     const bool opened = m_options.outputPath.isEmpty() ? m_output.attach(STDOUT_FILENO)
@@ -151,7 +170,10 @@ bool CliRun::openOutput()
             outputFailed(copyName(), m_copy.errorString());
             return false;
         }
+        m_ownCopy.remember(m_copyPath);
     }
+    if (!m_options.outputPath.isEmpty())
+        m_ownOutput.remember(m_options.outputPath);
     return true;
 }
 
@@ -189,6 +211,11 @@ void CliRun::writePending(const FoundFiles &found)
         if (stopRequested())
             return;
         const QByteArray path = found.pathBytes(m_next);
+        // The export's own files, made in the walked tree, are not among what it read.
+        if (m_ownOutput.is(path) || m_ownCopy.is(path)) {
+            ++m_next;
+            continue;
+        }
         const QString line = ExportLines::foundFileLine(path, m_options.columns, m_driveType, nullptr, this);
         if (!writeLine(line))
             return;
@@ -266,6 +293,8 @@ int CliRun::exec()
         m_driveType = volumeOf(QDir::currentPath()).driveType;
     }
 
+    if (outputIsAnInput(links))
+        return ExitCode::BadUsage;
     if (!openOutput())
         return ExitCode::NotWritten;
     // The same header and lines, to the byte, as the window's export of all files.

@@ -343,6 +343,68 @@ private Q_SLOTS:
                  tool.err);
     }
 
+    // The output file is never one of the inputs: an existing file the run would read is
+    // refused before anything is written, and a file the run makes in the walked folder
+    // is not listed in itself.
+    void outputIsNeverAnInput_data()
+    {
+        QTest::addColumn<QString>("output");        // relative to the walked folder
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QByteArray>("lines");      // the export, header and CR LF left out
+        QTest::newRow("existing, matched") << "old.txt" << strings("-p", "*.txt") << true << QByteArray();
+        QTest::newRow("existing, not matched") << "old.txt" << strings("-p", "*.doc") << false << QByteArray("b.doc");
+        QTest::newRow("existing, in a subfolder not walked") << "sub/old.txt" << strings("-p", "*.txt") << false
+                                                             << QByteArray("a.txt\r\nold.txt");
+        QTest::newRow("existing, in a subfolder walked") << "sub/old.txt" << strings("-r", "-p", "*.txt") << true
+                                                         << QByteArray();
+        QTest::newRow("existing, outside the date range")
+            << "old.txt" << strings("-p", "*.txt", "--date", "modified", "--from", "01/01/1990", "--to", "12/31/1990")
+            << false << QByteArray();
+        QTest::newRow("new, matched") << "new.txt" << strings("-p", "*.txt") << false << QByteArray("a.txt\r\nold.txt");
+    }
+    void outputIsNeverAnInput()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, options);
+        QFETCH(bool, refused);
+        QFETCH(QByteArray, lines);
+        QTemporaryDir dir;
+        make(dir.path(), QStringLiteral("a.txt"), "a");
+        make(dir.path(), QStringLiteral("b.doc"), "b");
+        make(dir.path(), QStringLiteral("old.txt"), "keep me");
+        make(dir.path(), QStringLiteral("sub/old.txt"), "keep me");
+        const QString target = dir.filePath(output);
+        const Run tool = run(options + strings("-c", "Name", "-o", target, dir.path()));
+        if (refused) {
+            QCOMPARE(tool.exitCode, 2);
+            QCOMPARE(TestFiles::read(target), QByteArray("keep me"));
+            QCOMPARE(tool.errLines(), QStringList{QStringLiteral("quillfen-export: refusing to write the export over ") + target
+                                                 + QStringLiteral(": it is one of the files the walk reads; choose an output "
+                                                                  "file outside the folder, or one the patterns do not match")});
+            return;
+        }
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(TestFiles::read(target), "Name\r\n" + (lines.isEmpty() ? QByteArray() : lines + "\r\n"));
+    }
+
+    void outputListedInTheLinkFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString a = make(dir.path(), QStringLiteral("a.txt"), "a");
+        const QString out = make(dir.path(), QStringLiteral("out.txt"), "keep me");
+        // Named through a link to its folder: the same file all the same.
+        QVERIFY(QFile::link(dir.path(), m_work.filePath(QStringLiteral("via"))));
+        const QString links = make(m_work.path(), QStringLiteral("links.txt"),
+                                   "h\n" + a.toUtf8() + "\n" + m_work.filePath(QStringLiteral("via/out.txt")).toUtf8() + "\n");
+        const Run tool = run(strings("--links", links, "-c", "Name", "-o", out));
+        QFile::remove(m_work.filePath(QStringLiteral("via")));
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(TestFiles::read(out), QByteArray("keep me"));
+        QCOMPARE(tool.errLines(), QStringList{QStringLiteral("quillfen-export: refusing to write the export over ") + out
+                                             + QStringLiteral(": the link file ") + links + QStringLiteral(" lists it")});
+    }
+
     // Ctrl+C: the run stops at the next file, the output holds the header and whole lines
     // only, and the exit code says it was interrupted.
     void interruptKeepsWholeLines()
