@@ -4,6 +4,7 @@
 #include "core/FileNameBytes.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
+#include "export/ProcessRunner.h"
 #include "import/LinkFile.h"
 #include "metadata/ResultColumns.h"
 #include "platform/Volumes.h"
@@ -316,7 +317,7 @@ int CliRun::exec()
     if (!closeOutput())
         return ExitCode::NotWritten;
     if (m_interrupted)
-        return Interrupt::ExitCode;
+        return Interrupt::exitCode();
     if (!m_options.workbookPath.isEmpty()) {
         const int code = convertWorkbook();
         if (code != ExitCode::Done)
@@ -328,9 +329,16 @@ int CliRun::exec()
 int CliRun::convertWorkbook()
 {
     const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
-    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath);
+    // Ctrl+C or SIGTERM ends the conversion with everything it started; an existing
+    // workbook stays as it was, and the copy for it goes with its temporary folder.
+    SystemProcessRunner runner([] { return !Interrupt::requested(); });
+    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath, runner);
     if (result.isConverted())
         return ExitCode::Done;
+    if (result.status == WorkbookResult::Stopped) {
+        say(QStringLiteral("stopped: no workbook written to %1").arg(m_options.workbookPath));
+        return Interrupt::exitCode();
+    }
     // A message that says where the text is kept must stay true: the copy is kept too.
     if (m_copyFolder && (result.status == WorkbookResult::TooManyRows || result.status == WorkbookResult::Failed))
         m_copyFolder->setAutoRemove(false);

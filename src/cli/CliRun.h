@@ -15,7 +15,7 @@
 class FoundFiles;
 class QTemporaryDir;
 
-// The exit codes of quillfen-export (130, Ctrl+C, is Interrupt::ExitCode).
+// The exit codes of quillfen-export (130 for Ctrl+C and 143 for SIGTERM come from Interrupt).
 namespace ExitCode {
 enum : int { Done = 0, FilesNotRead = 1, BadUsage = 2, NotWritten = 3 };
 }

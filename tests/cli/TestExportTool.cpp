@@ -433,6 +433,44 @@ private Q_SLOTS:
         }
     }
 
+    // Ctrl+C or SIGTERM while LibreOffice converts: the conversion ends with everything it
+    // started, an existing workbook stays as it was, the temporary copy goes, and the exit
+    // code names the signal.
+    void stoppedDuringTheConversion_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+    void stoppedDuringTheConversion()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(int, exitCode);
+        QTemporaryDir temp;
+        const QString pidFile = m_work.filePath(QStringLiteral("converter-%1.pid").arg(signalNumber));
+        QFile::remove(pidFile);
+        const QByteArray hangs = "#!/bin/sh\nsleep 300 &\necho $! > '" + pidFile.toUtf8() + "'\nwait\n";
+        const QString workbook = make(m_work.path(), QStringLiteral("old-%1.xls").arg(signalNumber), "the old workbook");
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), converterFolder(hangs.constData()) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        process.setProcessEnvironment(env);
+        process.start(program(), strings("-r", "--workbook", workbook, m_tree.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && bytesOf(pidFile).endsWith('\n'), 30000);
+        const pid_t helper = pid_t(bytesOf(pidFile).trimmed().toLongLong());
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY(process.readAllStandardError().contains(QByteArray("stopped: no workbook written to " + workbook.toUtf8())));
+        QCOMPARE(bytesOf(workbook), QByteArray("the old workbook"));
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(helper, 0) != 0, 5000);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
     void noProgressWhenStandardErrorIsNotATerminal()
     {
         const Run tool = run(strings("-r", "-o", m_work.filePath(QStringLiteral("quiet.txt")), m_tree.path()));
