@@ -18,10 +18,12 @@ QString describe()
         "one caret-delimited line per file after a header line, exactly as the window's\n"
         "\"Export All\" writes it (UTF-8, CR LF line ends).\n"
         "\n"
-        "Exit codes: 0 done; 1 done, but some found files could not be read (each is named\n"
-        "on standard error); 2 bad usage, or a folder or link file that cannot be read;\n"
-        "3 the output or the workbook could not be written; 130 stopped by Ctrl+C (what was\n"
-        "written until then stays, complete line by line).");
+        "Exit codes: 0 done; 1 done, but some found files or subfolders could not be read\n"
+        "(each is named on standard error); 2 bad usage, a folder or link file that cannot\n"
+        "be read, or an existing output file that is one of the files the export reads (the\n"
+        "export never reads its own output); 3 the output or the workbook could not be\n"
+        "written; 130 stopped by Ctrl+C (what was written until then stays, complete line by\n"
+        "line).");
 }
 
 // Where a file given on the command line is, for telling two of them apart.

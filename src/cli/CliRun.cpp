@@ -4,6 +4,7 @@
 #include "core/FileNameBytes.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
+#include "export/ProcessRunner.h"
 #include "import/LinkFile.h"
 #include "metadata/ResultColumns.h"
 #include "platform/Volumes.h"
@@ -136,6 +137,25 @@ bool CliRun::checkFolder()
     return true;
 }
 
+bool CliRun::outputIsAnInput(const FoundFiles &links)
+{
+    const QString &output = m_options.outputPath;
+    if (output.isEmpty())
+        return false;
+    if (m_options.linkFile.isEmpty()) {
+        if (!walkWouldRead(output, m_options.folder, m_options.patterns, m_options.criteria))
+            return false;
+        say(QStringLiteral("refusing to write the export over %1: it is one of the files the walk reads; "
+                           "choose an output file outside the folder, or one the patterns do not match")
+                .arg(output));
+        return true;
+    }
+    if (!linksName(links, output))
+        return false;
+    say(QStringLiteral("refusing to write the export over %1: the link file %2 lists it").arg(output, m_options.linkFile));
+    return true;
+}
+
 bool CliRun::openOutput()
 {
     const bool opened = m_options.outputPath.isEmpty() ? m_output.attach(STDOUT_FILENO)
@@ -151,7 +171,10 @@ bool CliRun::openOutput()
             outputFailed(copyName(), m_copy.errorString());
             return false;
         }
+        m_ownCopy.remember(m_copyPath);
     }
+    if (!m_options.outputPath.isEmpty())
+        m_ownOutput.remember(m_options.outputPath);
     return true;
 }
 
@@ -189,6 +212,11 @@ void CliRun::writePending(const FoundFiles &found)
         if (stopRequested())
             return;
         const QByteArray path = found.pathBytes(m_next);
+        // The export's own files, made in the walked tree, are not among what it read.
+        if (m_ownOutput.is(path) || m_ownCopy.is(path)) {
+            ++m_next;
+            continue;
+        }
         const QString line = ExportLines::foundFileLine(path, m_options.columns, m_driveType, nullptr, this);
         if (!writeLine(line))
             return;
@@ -223,8 +251,15 @@ void CliRun::walkFolder()
     m_state.SearchStartTime = QTime::currentTime();
     // No Error.log records: paths that are not UTF-8 are named on standard error as their
     // lines are written, those of link files too.
+    // A folder the walk must pass over takes its files out of the export: that is said,
+    // and the exit code tells a script that the export is not complete.
+    const SkippedFolderReport skipped = [this](QByteArrayView folder, int error) {
+        ++m_notRead;
+        say(FileNameBytes::escaped(folder) + QStringLiteral(": folder could not be read (")
+            + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("); its files are not in the export"));
+    };
     const Failure failure = TotalFiles(m_options.folder, m_options.patterns, fileCount, found, m_options.criteria,
-                                       m_state, progress, yielder, UndecodablePathReport());
+                                       m_state, progress, yielder, UndecodablePathReport(), skipped);
     handOver(found);
     if (failure.isFailure()) {
         ++m_notRead;
@@ -259,6 +294,8 @@ int CliRun::exec()
         m_driveType = volumeOf(QDir::currentPath()).driveType;
     }
 
+    if (outputIsAnInput(links))
+        return ExitCode::BadUsage;
     if (!openOutput())
         return ExitCode::NotWritten;
     // The same header and lines, to the byte, as the window's export of all files.
@@ -280,7 +317,7 @@ int CliRun::exec()
     if (!closeOutput())
         return ExitCode::NotWritten;
     if (m_interrupted)
-        return Interrupt::ExitCode;
+        return Interrupt::exitCode();
     if (!m_options.workbookPath.isEmpty()) {
         const int code = convertWorkbook();
         if (code != ExitCode::Done)
@@ -292,9 +329,16 @@ int CliRun::exec()
 int CliRun::convertWorkbook()
 {
     const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
-    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath);
+    // Ctrl+C or SIGTERM ends the conversion with everything it started; an existing
+    // workbook stays as it was, and the copy for it goes with its temporary folder.
+    SystemProcessRunner runner([] { return !Interrupt::requested(); });
+    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath, runner);
     if (result.isConverted())
         return ExitCode::Done;
+    if (result.status == WorkbookResult::Stopped) {
+        say(QStringLiteral("stopped: no workbook written to %1").arg(m_options.workbookPath));
+        return Interrupt::exitCode();
+    }
     // A message that says where the text is kept must stay true: the copy is kept too.
     if (m_copyFolder && (result.status == WorkbookResult::TooManyRows || result.status == WorkbookResult::Failed))
         m_copyFolder->setAutoRemove(false);

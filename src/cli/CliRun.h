@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "cli/OwnFile.h"
 #include "cli/ProgressLine.h"
 #include "export/FoundFileLine.h"
 #include "platform/TextFiles.h"
@@ -14,7 +15,7 @@
 class FoundFiles;
 class QTemporaryDir;
 
-// The exit codes of quillfen-export (130, Ctrl+C, is Interrupt::ExitCode).
+// The exit codes of quillfen-export (130 for Ctrl+C and 143 for SIGTERM come from Interrupt).
 namespace ExitCode {
 enum : int { Done = 0, FilesNotRead = 1, BadUsage = 2, NotWritten = 3 };
 }
@@ -39,6 +40,9 @@ private:
     // error, naming its bytes.
     void checkPathText(const QByteArray &nativePath);
     bool checkFolder();
+    // True, with the reason said, when the output file named by -o exists and is one of
+    // the files this export reads: writing it would destroy an input before it is read.
+    bool outputIsAnInput(const FoundFiles &links);
     bool openOutput();
     // Writes a line to the output (and to the workbook's copy); false, with the reason said
     // and the run stopped, when it cannot be stored.
@@ -70,6 +74,9 @@ private:
     QString m_copyPath;
     TextFileWriter m_copy;
     bool m_outputFailed = false;
+    // The files written, never read back as found files.
+    OwnFile m_ownOutput;
+    OwnFile m_ownCopy;
 
     int m_next = 1;             // the next position of the found-file list to write
     qint64 m_walkedBefore = 0;  // entries of the list emptied at earlier hand-overs

@@ -4,11 +4,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_requested = 0;
+volatile std::sig_atomic_t g_requested = 0;   // the signal's number, 0 while none came
 
-extern "C" void onInterrupt(int)
+extern "C" void onInterrupt(int signalNumber)
 {
-    g_requested = 1;
+    if (g_requested == 0)
+        g_requested = signalNumber;
 }
 
 } // namespace
@@ -23,11 +24,17 @@ void install()
     // Restarted calls: a write to a slow pipe goes on instead of failing half done.
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool requested()
 {
     return g_requested != 0;
+}
+
+int exitCode()
+{
+    return g_requested == SIGTERM ? 128 + SIGTERM : ExitCode;
 }
 
 } // namespace Interrupt

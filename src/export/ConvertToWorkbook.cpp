@@ -41,6 +41,11 @@ QString textFileMissing(const QString &textPath)
         .arg(textPath);
 }
 
+QString stopped()
+{
+    return QStringLiteral("The conversion was stopped; no workbook was written.");
+}
+
 } // namespace WorkbookTexts
 
 QString WorkbookFilterOptions()
@@ -115,6 +120,9 @@ WorkbookResult finish(WorkbookResult result, WorkbookResult::Status status, cons
     case WorkbookResult::Failed:
         result.message = {WorkbookTexts::failed(result.textPath, detail), ExportMessage::Warning};
         break;
+    case WorkbookResult::Stopped:
+        result.message = {WorkbookTexts::stopped(), ExportMessage::Warning};
+        break;
     }
     return result;
 }
@@ -172,6 +180,8 @@ WorkbookResult convertText(WorkbookResult result, const QString &program, const 
     const QStringList arguments = WorkbookConverterArguments(
         folder.filePath(QStringLiteral("profile")), folder.filePath(QStringLiteral("out")), input);
     const ProcessResult run = runner.run(program, arguments, timeoutMs);
+    if (run.stopped)
+        return finish(result, WorkbookResult::Stopped);
     const QString failure = failureOf(run, output, timeoutMs);
     if (!failure.isEmpty())
         return finish(result, WorkbookResult::Failed, failure);

@@ -17,6 +17,7 @@ struct WorkbookResult
         TooManyRows,         // more lines than a sheet holds: the text file is kept, no workbook
         TextFileMissing,     // nothing to convert at the text target path
         Failed,              // the converter failed or hung: the text file is kept
+        Stopped,             // the caller stopped the conversion: the text file is kept
     };
 
     Status status = Failed;
@@ -42,6 +43,7 @@ QString converterNotFound();   // "Microsoft Excel not Found"
 QString tooManyRows(qint64 lineCount, const QString &textPath);
 QString failed(const QString &textPath, const QString &detail);
 QString textFileMissing(const QString &textPath);
+QString stopped();   // "The conversion was stopped; no workbook was written."
 } // namespace WorkbookTexts
 
 // Turns the caret-delimited text file that a writer has written for chosenName (at

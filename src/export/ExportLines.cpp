@@ -10,6 +10,20 @@ namespace {
 
 const QLatin1Char kSeparator('^');
 
+// A line break inside a value (a document's comments often hold several, a Linux file
+// name may hold one) would end the export line there: one file would become several
+// lines and the workbook several rows. It becomes a blank, as in the error log. Carets
+// and tabs inside a value stay as they are.
+void appendField(QString &line, QString value)
+{
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
+    line += value;
+}
+
 template <class ValueOf>
 QString joined(const QList<int> &columns, ValueOf valueOf)
 {
@@ -19,7 +33,7 @@ QString joined(const QList<int> &columns, ValueOf valueOf)
         if (!first)
             line += kSeparator;
         first = false;
-        line += valueOf(n);
+        appendField(line, valueOf(n));
     }
     return line;
 }

@@ -33,23 +33,27 @@ void endGroup(pid_t group, int graceMs)
         ::kill(-group, SIGKILL);
 }
 
+// How a wait for the child ended.
+enum class Waited { Finished, TimedOut, Stopped };
+
 // Waits for the process to end, at most timeoutMs (-1: no limit), calling whileWaiting
 // between short waits. The state is asked, not waitForFinished's answer: whileWaiting may
 // run the event loop, which can see the end first.
-bool finishedInTime(QProcess &process, int timeoutMs, const std::function<void()> &whileWaiting)
+Waited waitFor(QProcess &process, int timeoutMs, const std::function<bool()> &whileWaiting)
 {
     if (!whileWaiting)
-        return process.waitForFinished(timeoutMs);
+        return process.waitForFinished(timeoutMs) ? Waited::Finished : Waited::TimedOut;
     constexpr qint64 sliceMs = 20;
     const QDeadlineTimer deadline(timeoutMs);
     while (process.state() != QProcess::NotRunning) {
         const qint64 remaining = deadline.remainingTime();
         if (remaining == 0)
-            return false;
+            return Waited::TimedOut;
         process.waitForFinished(int(remaining < 0 ? sliceMs : std::min(remaining, sliceMs)));
-        whileWaiting();
+        if (process.state() != QProcess::NotRunning && !whileWaiting())
+            return Waited::Stopped;
     }
-    return true;
+    return Waited::Finished;
 }
 
 } // namespace
@@ -72,15 +76,17 @@ ProcessResult SystemProcessRunner::run(const QString &program, const QStringList
     result.started = true;
     const pid_t group = pid_t(process.processId());
 
-    if (!finishedInTime(process, timeoutMs, m_whileWaiting)) {
-        result.timedOut = true;
+    const Waited waited = waitFor(process, timeoutMs, m_whileWaiting);
+    if (waited != Waited::Finished) {
+        result.timedOut = waited == Waited::TimedOut;
+        result.stopped = waited == Waited::Stopped;
         endGroup(group, TerminateGraceMs);
         process.waitForFinished(-1);
     } else {
         // Nothing it started may outlive it, even a helper left behind on a normal exit.
         endGroup(group, TerminateGraceMs);
     }
-    result.normalExit = !result.timedOut && process.exitStatus() == QProcess::NormalExit;
+    result.normalExit = waited == Waited::Finished && process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();

@@ -11,6 +11,7 @@ struct ProcessResult
 {
     bool started = false;      // false: the program could not be started at all
     bool timedOut = false;     // it ran past the timeout and its process group was ended
+    bool stopped = false;      // the caller asked to stop waiting and its process group was ended
     bool normalExit = false;   // it returned from main (not killed by a signal)
     int exitCode = -1;
     QByteArray standardOutput;
@@ -38,8 +39,10 @@ class SystemProcessRunner : public ProcessRunner
 {
 public:
     // whileWaiting, when given, is called on the calling thread about every 20 ms while a
-    // child runs: a window keeps itself painted through it during a long conversion.
-    explicit SystemProcessRunner(std::function<void()> whileWaiting = {}) : m_whileWaiting(std::move(whileWaiting)) {}
+    // child runs: a window keeps itself painted through it during a long conversion, a
+    // command-line run looks for Ctrl+C. When it answers false the child's process group
+    // is ended at once and the run reports stopped.
+    explicit SystemProcessRunner(std::function<bool()> whileWaiting = {}) : m_whileWaiting(std::move(whileWaiting)) {}
 
     QString findProgram(const QString &name) override;
     ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
@@ -48,5 +51,5 @@ public:
     static constexpr int TerminateGraceMs = 2000;
 
 private:
-    std::function<void()> m_whileWaiting;
+    std::function<bool()> m_whileWaiting;
 };

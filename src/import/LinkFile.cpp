@@ -28,32 +28,66 @@ Failure IMportFile(const QString &path, FoundFiles &links)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.exists() ? 75 : 53, file.errorString());
-    // Read whole, as the platform's text stream would. The lines are kept as the file's
-    // bytes, which is how the list stores paths: a name that is not UTF-8 still opens.
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(75, file.errorString());
 
-    // A path never holds a NUL byte, so a file that does is some other kind of file, and
-    // reading it as links would only fill the list with rubbish.
-    if (content.contains('\0'))
-        return failure(75, QStringLiteral("The file is not a text file."));
-
-    links.clear();
-    const QByteArrayView text(content);
-    qsizetype start = text.indexOf('\n');   // the first line is skipped, whatever it holds
-    while (start >= 0) {
-        ++start;
-        const qsizetype end = text.indexOf('\n', start);
-        QByteArrayView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
-        // Lines end in LF, as Linux tools write them, or in CR LF, as the text export writes
-        // them; only the CR right before an LF belongs to the line end.
-        if (end >= 0 && line.endsWith('\r'))
+    // Read a block at a time, never whole: memory follows the links found, not the size of
+    // the file (a device such as /dev/zero never ends). The lines are kept as the file's
+    // bytes, which is how the list stores paths: a name that is not UTF-8 still opens. The
+    // list given is changed only once the file has been read.
+    FoundFiles read(links.maximumCount());
+    constexpr qint64 blockBytes = 64 * 1024;
+    constexpr qsizetype maximumLineBytes = 1024 * 1024;
+    QByteArray block(blockBytes, Qt::Uninitialized);
+    QByteArray pending;          // the start of a line whose end is in a later block
+    bool header = true;          // the first line is skipped, whatever it holds
+    // One line without its LF: only the CR right before an LF belongs to the line end
+    // (lines end in LF, as Linux tools write them, or in CR LF, as the text export does).
+    auto takeLine = [&](QByteArrayView line, bool endedByLf) {
+        if (header) {
+            header = false;
+            return true;
+        }
+        if (endedByLf && line.endsWith('\r'))
             line.chop(1);
         const QByteArrayView link = trimmedBlanks(line);
-        if (!link.isEmpty() && links.appendBytes(QByteArrayView(), link) == 0)
-            return failure(6, QStringLiteral("Overflow"));
-        start = end;
+        return link.isEmpty() || read.appendBytes(QByteArrayView(), link) != 0;
+    };
+    for (;;) {
+        const qint64 got = file.read(block.data(), blockBytes);
+        if (got < 0)
+            return failure(75, file.errorString());
+        if (got == 0)
+            break;
+        const QByteArrayView bytes(block.constData(), got);
+        // A path never holds a NUL byte, so a file that does is some other kind of file,
+        // and reading it as links would only fill the list with rubbish.
+        if (bytes.contains('\0'))
+            return failure(75, QStringLiteral("The file is not a text file."));
+        qsizetype start = 0;
+        for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {
+            bool taken;
+            if (pending.isEmpty()) {
+                taken = takeLine(bytes.sliced(start, end - start), true);
+            } else {
+                pending.append(bytes.sliced(start, end - start));
+                taken = takeLine(pending, true);
+                pending.clear();
+            }
+            if (!taken) {
+                links = std::move(read);
+                return failure(6, QStringLiteral("Overflow"));
+            }
+            start = end + 1;
+        }
+        pending.append(bytes.sliced(start));
+        // No path is that long: the file is something else, and its one line would grow
+        // without end.
+        if (pending.size() > maximumLineBytes)
+            return failure(75, QStringLiteral("The file is not a list of paths: a line is longer than any path."));
     }
+    if (!pending.isEmpty() && !takeLine(pending, false)) {
+        links = std::move(read);
+        return failure(6, QStringLiteral("Overflow"));
+    }
+    links = std::move(read);
     return Failure{};
 }

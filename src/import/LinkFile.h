@@ -13,7 +13,8 @@ class FoundFiles;
 // Nothing checks that a link names a file, and duplicates stay. Links are kept as the
 // file's bytes, so a line that is not UTF-8 still names its file.
 //
-// When the file cannot be opened or read, or is not text (it holds NUL bytes), links is
+// When the file cannot be opened or read, or is not text (it holds NUL bytes, or a line
+// longer than 1 MiB, which no path is), links is
 // left as it was and the failure (source "IMportFile") says why. (A file of more links than
 // a list takes ends with the failure "Overflow", links holding those that fit.) The window's
 // import dialog and the command-line export both read link files through this.

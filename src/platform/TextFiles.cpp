@@ -1,5 +1,6 @@
 #include "platform/TextFiles.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 
 #include <QSaveFile>
@@ -57,10 +58,12 @@ bool TextFileWriter::open(const QString &path, Mode mode)
 {
     close();
     m_failed = false;
+    if (mode == Append) {
+        m_file.setFileName(QString());
+        return RegularFile::openForAppending(m_file, path);
+    }
     m_file.setFileName(path);
-    const QIODevice::OpenMode how = mode == Append ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                   : (QIODevice::WriteOnly | QIODevice::Truncate);
-    return m_file.open(how);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 bool TextFileWriter::attach(int descriptor)

@@ -31,6 +31,8 @@ public:
     TextFileWriter(const TextFileWriter &) = delete;
     TextFileWriter &operator=(const TextFileWriter &) = delete;
 
+    // Append is for the program's own logs: only a regular file is appended to (made
+    // when missing), and the open never blocks. Create writes wherever path leads.
     bool open(const QString &path, Mode mode);
     // Writes to a descriptor that is already open, such as standard output: nothing is
     // truncated, and close() flushes but leaves the descriptor open.

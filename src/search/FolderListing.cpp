@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,15 +36,22 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
     close();
     m_entries.clear();
     m_nativeNames.clear();
-    if (nativePath.isEmpty())
+    m_openError = 0;
+    if (nativePath.isEmpty()) {
+        m_openError = ENOENT;
         return false;
+    }
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     UniqueFd fd(::open(nativePath.constData(), flags));
-    if (!fd)
+    if (!fd) {
+        m_openError = errno;
         return false;
+    }
     m_dir = ::fdopendir(fd.get());
-    if (!m_dir)
+    if (!m_dir) {
+        m_openError = errno;
         return false;
+    }
     fd.release(); // the folder stream owns it now
     while (const dirent *item = ::readdir(m_dir)) {
         Entry entry;

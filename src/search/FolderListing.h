@@ -35,6 +35,8 @@ public:
     // when it cannot be opened: missing, not a folder, permission denied, path too long,
     // or a link when followLink is false.
     bool open(const QByteArray &nativePath, bool followLink);
+    // Why the last open failed (an errno value); 0 after an open that succeeded.
+    int openError() const { return m_openError; }
     // Releases the folder; names stay readable, lookups are no longer possible.
     void close();
 
@@ -76,6 +78,7 @@ private:
     const char *nativeNameData(const Entry &entry) const;
 
     DIR *m_dir = nullptr;
+    int m_openError = 0;
     QByteArray m_nativeNames;
     std::vector<Entry> m_entries;
 };

@@ -9,6 +9,7 @@
 #include "search/WalkRules.h"
 
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ class Walker
 public:
     Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
            const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
-           Yielder &yielder, const UndecodablePathReport &report);
+           Yielder &yielder, const UndecodablePathReport &report, const SkippedFolderReport &skipped);
 
     // Walks the folder at path (display form) and nativePath (its bytes, which open it and
     // go into the list); pathIsUtf8 when path is exactly those bytes decoded. Only the
@@ -62,6 +63,7 @@ private:
     WalkProgress &m_progress;
     Yielder &m_yielder;
     const UndecodablePathReport &m_report;
+    const SkippedFolderReport &m_skipped;
     Failure m_failure;
     // Read after every file: cheap, and it does not jump at midnight or when the clock is set.
     ElapsedClock m_clock;
@@ -69,7 +71,7 @@ private:
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
                const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
-               Yielder &yielder, const UndecodablePathReport &report)
+               Yielder &yielder, const UndecodablePathReport &report, const SkippedFolderReport &skipped)
     : m_fileCount(fileCount)
     , m_found(found)
     , m_criteria(criteria)
@@ -77,6 +79,7 @@ Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
     , m_progress(progress)
     , m_yielder(yielder)
     , m_report(report)
+    , m_skipped(skipped)
     , m_clock(state.SearchStartTime)
 {
     m_patterns.reserve(size_t(patterns.size()));
@@ -126,6 +129,12 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
     // names, and one open folder at a time, like the enumerations it stands for.
     FolderListing listing;
     const bool opened = listing.open(openPath, followLink);
+    if (!opened && m_skipped) {
+        const int error = listing.openError();
+        // Gone, or no longer a folder (replaced by a file or a link) since it was listed.
+        if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+            m_skipped(QByteArrayView(folder.nativePath).chopped(folder.nativePath.size() > 1 ? 1 : 0), error);
+    }
 
     // Subfolder pass.
     std::vector<qsizetype> folders;
@@ -141,21 +150,23 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
         return false;
 
     // Pattern pass: each pattern sees the entries it matches in listing order, as an
-    // enumeration of the folder with that pattern would report them.
+    // enumeration of the folder with that pattern would report them. Stop is looked at,
+    // and the window gets its turn, for every entry looked at, matched or not: thousands
+    // of patterns that match nothing in a large folder must not hold the window.
     for (const WildcardPattern &pattern : m_patterns) {
         if (opened) {
             for (qsizetype i = 0; i < listing.count(); ++i) {
-                const QString &name = listing.name(i);
-                if (!pattern.matches(name))
-                    continue;
                 if (stopRequested())
                     return false;
-                const quint32 attributes = listing.ruleAttributes(i);
-                if (WalkRules::isCandidate(name, attributes)
-                    && !WalkRules::isHiddenSystemArchive(attributes)
-                    && !listing.leadsToFolder(i)
-                    && !countFile(listing, i, folder))
-                    return false;
+                const QString &name = listing.name(i);
+                if (pattern.matches(name)) {
+                    const quint32 attributes = listing.ruleAttributes(i);
+                    if (WalkRules::isCandidate(name, attributes)
+                        && !WalkRules::isHiddenSystemArchive(attributes)
+                        && !listing.leadsToFolder(i)
+                        && !countFile(listing, i, folder))
+                        return false;
+                }
                 m_yielder.yield();
             }
         }
@@ -264,9 +275,10 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteA
 
 Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
                    FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
-                   WalkProgress &progress, Yielder &yielder, const UndecodablePathReport &report)
+                   WalkProgress &progress, Yielder &yielder, const UndecodablePathReport &report,
+                   const SkippedFolderReport &skipped)
 {
-    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report);
+    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report, skipped);
     // The folder typed or chosen is text, so its bytes are its UTF-8.
     walker.walk(folder, FileNameBytes::encoded(folder), true, true);
     return walker.failure();

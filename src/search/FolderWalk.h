@@ -38,6 +38,12 @@ struct WalkProgress
 // Told of each entry added to the list whose path is not valid UTF-8, with the path's bytes.
 using UndecodablePathReport = std::function<void(QByteArrayView path)>;
 
+// Told of each folder that the walk had to pass over because it could not be opened
+// (permission denied, a path longer than the system takes, ...), with the folder's bytes
+// and the errno value. A folder that vanished or turned into something else since its
+// parent was listed is not told: nothing in it was lost.
+using SkippedFolderReport = std::function<void(QByteArrayView folder, int error)>;
+
 // The Error.log record of such a path: error UndecodablePathError, description "File name
 // is not valid UTF-8: " and the path with its bytes escaped (FileNameBytes::escaped),
 // source "TotalFiles".
@@ -64,7 +70,7 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteA
 // patterns used exactly as given, so an empty one finds nothing) and passing the date
 // filter are added to found; then, when subfolders are included, each subfolder likewise,
 // depth first. Links to folders and recycle bins are never entered; folders that cannot be
-// read contribute nothing. state.StopRequested ends the walk at the next entry, pattern or
+// read contribute nothing (and are told to skipped). state.StopRequested ends the walk at the next entry, pattern or
 // folder, keeping what was found. Elapsed time counts from state.SearchStartTime.
 //
 // Names are taken as the file system's bytes: a folder or file whose name is not valid
@@ -77,4 +83,5 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteA
 Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
                    FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
                    WalkProgress &progress, Yielder &yielder,
-                   const UndecodablePathReport &report = logUndecodablePath);
+                   const UndecodablePathReport &report = logUndecodablePath,
+                   const SkippedFolderReport &skipped = SkippedFolderReport());

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 using namespace ExportTool;
@@ -295,6 +296,36 @@ private Q_SLOTS:
                  tool.err);
     }
 
+    // Folders the walk must pass over (one past the path limit; one closed to the user,
+    // where the test does not run as root) are named, and the exit code says the export
+    // is not complete; the files the walk could reach all have their lines.
+    void skippedFoldersAreNamed()
+    {
+        QTemporaryDir dir;
+        const QByteArray name(200, 'd');
+        const int levels = ByteTree::makeDeepTree(QFile::encodeName(dir.path()), name, "f.txt", PATH_MAX + 400);
+        QVERIFY(levels > 0);
+        QStringList expectedErrors{QStringLiteral(": folder could not be read (File name too long); its files are not in the export")};
+        if (::geteuid() != 0) {
+            make(dir.path(), QStringLiteral("closed/c.txt"));
+            QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("closed")), QFileDevice::Permissions()));
+            expectedErrors.prepend(dir.filePath(QStringLiteral("closed"))
+                                   + QStringLiteral(": folder could not be read (Permission denied); its files are not in the export"));
+        }
+        const Run tool = run({QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("Name"), dir.path()});
+        QFile::setPermissions(dir.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()});
+
+        QCOMPARE(tool.exitCode, 1);
+        const QStringList errors = tool.errLines();
+        QCOMPARE(errors.size(), expectedErrors.size());
+        for (int i = 0; i < errors.size(); ++i)
+            QVERIFY2(errors[i].startsWith(QStringLiteral("quillfen-export: ")) && errors[i].endsWith(expectedErrors[i]),
+                     qPrintable(errors[i]));
+        const int reachable = int((PATH_MAX - 1 - QFile::encodeName(dir.path()).size()) / (name.size() + 1)) + 1;
+        QCOMPARE(tool.out, "Name\r\n" + QByteArray("f.txt\r\n").repeated(reachable));
+    }
+
     void outputNotWritten_data()
     {
         QTest::addColumn<QString>("output");
@@ -310,6 +341,68 @@ private Q_SLOTS:
         QVERIFY2(tool.err.startsWith((QStringLiteral("quillfen-export: cannot write ") + output + QStringLiteral(": "))
                                          .toUtf8()),
                  tool.err);
+    }
+
+    // The output file is never one of the inputs: an existing file the run would read is
+    // refused before anything is written, and a file the run makes in the walked folder
+    // is not listed in itself.
+    void outputIsNeverAnInput_data()
+    {
+        QTest::addColumn<QString>("output");        // relative to the walked folder
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QByteArray>("lines");      // the export, header and CR LF left out
+        QTest::newRow("existing, matched") << "old.txt" << strings("-p", "*.txt") << true << QByteArray();
+        QTest::newRow("existing, not matched") << "old.txt" << strings("-p", "*.doc") << false << QByteArray("b.doc");
+        QTest::newRow("existing, in a subfolder not walked") << "sub/old.txt" << strings("-p", "*.txt") << false
+                                                             << QByteArray("a.txt\r\nold.txt");
+        QTest::newRow("existing, in a subfolder walked") << "sub/old.txt" << strings("-r", "-p", "*.txt") << true
+                                                         << QByteArray();
+        QTest::newRow("existing, outside the date range")
+            << "old.txt" << strings("-p", "*.txt", "--date", "modified", "--from", "01/01/1990", "--to", "12/31/1990")
+            << false << QByteArray();
+        QTest::newRow("new, matched") << "new.txt" << strings("-p", "*.txt") << false << QByteArray("a.txt\r\nold.txt");
+    }
+    void outputIsNeverAnInput()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, options);
+        QFETCH(bool, refused);
+        QFETCH(QByteArray, lines);
+        QTemporaryDir dir;
+        make(dir.path(), QStringLiteral("a.txt"), "a");
+        make(dir.path(), QStringLiteral("b.doc"), "b");
+        make(dir.path(), QStringLiteral("old.txt"), "keep me");
+        make(dir.path(), QStringLiteral("sub/old.txt"), "keep me");
+        const QString target = dir.filePath(output);
+        const Run tool = run(options + strings("-c", "Name", "-o", target, dir.path()));
+        if (refused) {
+            QCOMPARE(tool.exitCode, 2);
+            QCOMPARE(TestFiles::read(target), QByteArray("keep me"));
+            QCOMPARE(tool.errLines(), QStringList{QStringLiteral("quillfen-export: refusing to write the export over ") + target
+                                                 + QStringLiteral(": it is one of the files the walk reads; choose an output "
+                                                                  "file outside the folder, or one the patterns do not match")});
+            return;
+        }
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(TestFiles::read(target), "Name\r\n" + (lines.isEmpty() ? QByteArray() : lines + "\r\n"));
+    }
+
+    void outputListedInTheLinkFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString a = make(dir.path(), QStringLiteral("a.txt"), "a");
+        const QString out = make(dir.path(), QStringLiteral("out.txt"), "keep me");
+        // Named through a link to its folder: the same file all the same.
+        QVERIFY(QFile::link(dir.path(), m_work.filePath(QStringLiteral("via"))));
+        const QString links = make(m_work.path(), QStringLiteral("links.txt"),
+                                   "h\n" + a.toUtf8() + "\n" + m_work.filePath(QStringLiteral("via/out.txt")).toUtf8() + "\n");
+        const Run tool = run(strings("--links", links, "-c", "Name", "-o", out));
+        QFile::remove(m_work.filePath(QStringLiteral("via")));
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(TestFiles::read(out), QByteArray("keep me"));
+        QCOMPARE(tool.errLines(), QStringList{QStringLiteral("quillfen-export: refusing to write the export over ") + out
+                                             + QStringLiteral(": the link file ") + links + QStringLiteral(" lists it")});
     }
 
     // Ctrl+C: the run stops at the next file, the output holds the header and whole lines
@@ -338,6 +431,44 @@ private Q_SLOTS:
             QVERIFY(line.endsWith('\r') || &line == &lines.last());
             QCOMPARE(line.count('^'), 40);
         }
+    }
+
+    // Ctrl+C or SIGTERM while LibreOffice converts: the conversion ends with everything it
+    // started, an existing workbook stays as it was, the temporary copy goes, and the exit
+    // code names the signal.
+    void stoppedDuringTheConversion_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+    void stoppedDuringTheConversion()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(int, exitCode);
+        QTemporaryDir temp;
+        const QString pidFile = m_work.filePath(QStringLiteral("converter-%1.pid").arg(signalNumber));
+        QFile::remove(pidFile);
+        const QByteArray hangs = "#!/bin/sh\nsleep 300 &\necho $! > '" + pidFile.toUtf8() + "'\nwait\n";
+        const QString workbook = make(m_work.path(), QStringLiteral("old-%1.xls").arg(signalNumber), "the old workbook");
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), converterFolder(hangs.constData()) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        process.setProcessEnvironment(env);
+        process.start(program(), strings("-r", "--workbook", workbook, m_tree.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && bytesOf(pidFile).endsWith('\n'), 30000);
+        const pid_t helper = pid_t(bytesOf(pidFile).trimmed().toLongLong());
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY(process.readAllStandardError().contains(QByteArray("stopped: no workbook written to " + workbook.toUtf8())));
+        QCOMPARE(bytesOf(workbook), QByteArray("the old workbook"));
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(helper, 0) != 0, 5000);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void noProgressWhenStandardErrorIsNotATerminal()

@@ -208,17 +208,20 @@ private Q_SLOTS:
         }
     }
 
-    void commentWithLineBreakSplitsTheLine()
+    // One file is one line, whatever its values hold.
+    void lineBreakInAValueBecomesABlank()
     {
         const QStringList files = {copyFixture(QStringLiteral("documents/counts.doc"), QStringLiteral("counts.doc")),
-                                   copyFixture(QStringLiteral("documents/lo-writer.doc"), QStringLiteral("w.doc"))};
+                                   copyFixture(QStringLiteral("documents/lo-writer.doc"), QStringLiteral("w.doc")),
+                                   copyFixture(QStringLiteral("documents/counts.doc"), QStringLiteral("two\nlines.doc"))};
         for (const Writer writer : {Selected, All}) {
             RecordingReporter reporter;
             const ExportResult result = run(writer, files, path(QStringLiteral("c.txt")), {2, 22, 14}, reporter);
             QCOMPARE(fileBytes(result.textPath),
                      QStringLiteral("Name^Comments^Author\r\n"
-                                    "counts.doc^First line\r\nSecond line^Ana M\u00fcller\r\n"
-                                    "w.doc^First line\nSecond line^Ana M\u00fcller\r\n")
+                                    "counts.doc^First line Second line^Ana M\u00fcller\r\n"
+                                    "w.doc^First line Second line^Ana M\u00fcller\r\n"
+                                    "two lines.doc^First line Second line^Ana M\u00fcller\r\n")
                          .toUtf8());
         }
     }

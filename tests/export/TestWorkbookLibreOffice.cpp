@@ -242,6 +242,23 @@ private Q_SLOTS:
         QTest::newRow("hangs, caller kept going") << hangs << true << true;
         QTest::newRow("ends, caller kept going") << leavesHelper << false << true;
     }
+
+    // A caller that stops waiting ends the child with everything it started.
+    void stoppedByTheCaller()
+    {
+        const QString program = make(QStringLiteral("child.sh"), "#!/bin/sh\nsleep 300 &\necho $! > \"$1\"\nwait\n");
+        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString pidFile = path(QStringLiteral("stopped.pid"));
+        SystemProcessRunner runner([&] { return !QFile::exists(pidFile); });
+        const ProcessResult run = runner.run(program, {pidFile}, 60000);
+        QVERIFY(run.started);
+        QVERIFY(run.stopped);
+        QVERIFY(!run.timedOut);
+        QVERIFY(!run.normalExit);
+        const qint64 helper = fileBytes(pidFile).trimmed().toLongLong();
+        QVERIFY(helper > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(helper), 5000);
+    }
     void nothingIsLeftRunning()
     {
         QFETCH(QString, script);
@@ -251,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString pidFile = path(QStringLiteral("helper.pid"));
         int calls = 0;
-        SystemProcessRunner runner(whileWaiting ? std::function<void()>([&calls] { ++calls; }) : std::function<void()>());
+        SystemProcessRunner runner(whileWaiting ? std::function<bool()>([&calls] { return ++calls > 0; }) : std::function<bool()>());
         const ProcessResult run = runner.run(program, {pidFile}, 1000);
         QVERIFY(run.started);
         QCOMPARE(run.timedOut, timedOut);

@@ -72,6 +72,14 @@ private Q_SLOTS:
                                          << strings("/a/x.doc", "/a/x.doc");
         QTest::newRow("UTF-8") << QByteArray("h\r\n/tmp/r\xc3\xa9sum\xc3\xa9.doc\r\n")
                                << QStringList{QString::fromUtf8("/tmp/r\xc3\xa9sum\xc3\xa9.doc")};
+        // The file is read a block of 64 KiB at a time: lines, and a CR LF, across the
+        // blocks' edges read as any other.
+        for (const int before : {65536 - 1, 65536, 65537, 65536 * 2 - 2}) {
+            const QByteArray filler = "h\r\n/" + QByteArray(before - 6, 'f') + "\r\n";
+            QTest::addRow("edge at %d", before)
+                << QByteArray(filler + "/a/x.doc\r\n/a/y.doc\r\n")
+                << strings(qPrintable(QLatin1Char('/') + QString(before - 6, QLatin1Char('f'))), "/a/x.doc", "/a/y.doc");
+        }
     }
     void linesAfterTheHeader()
     {
@@ -92,6 +100,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << QStringLiteral("no-such-links.txt") << 53;
         QTest::newRow("a folder") << QStringLiteral("folder") << 75;
         QTest::newRow("not text") << QStringLiteral("binary.txt") << 75;
+        QTest::newRow("NUL past the first block") << QStringLiteral("late-binary.txt") << 75;
+        QTest::newRow("a device that never ends") << QStringLiteral("/dev/zero") << 75;
+        QTest::newRow("a line longer than any path") << QStringLiteral("one-long-line.txt") << 75;
     }
     void fileThatCannotBeReadKeepsTheList()
     {
@@ -99,9 +110,11 @@ private Q_SLOTS:
         QFETCH(int, number);
         QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
         write(QStringLiteral("binary.txt"), QByteArray("h\r\n/a/x.doc\r\n\0\x01\x02", 15));
+        write(QStringLiteral("late-binary.txt"), "h\r\n" + QByteArray("/a/x.doc\r\n").repeated(20000) + QByteArray(1, '\0'));
+        write(QStringLiteral("one-long-line.txt"), "h\r\n/" + QByteArray(2 * 1024 * 1024, 'x') + "\r\n");
         FoundFiles list;
         list.append(QStringLiteral("/kept.doc"));
-        const Failure failure = IMportFile(m_dir.filePath(name), list);
+        const Failure failure = IMportFile(name.startsWith(QLatin1Char('/')) ? name : m_dir.filePath(name), list);
         QCOMPARE(failure.number, number);
         QCOMPARE(failure.source, QStringLiteral("IMportFile"));
         QVERIFY(!failure.description.isEmpty());

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@ struct WalkResult
     Failure failure;
     WalkProgress progress;
     int handOvers = 0;
+    QList<QPair<QByteArray, int>> skipped;   // folders passed over: path bytes, errno
 };
 
 // What each hand-over may do: look at the progress, change the tree, set the stop flag.
@@ -50,7 +54,8 @@ WalkResult walk(const QString &root, const QString &patternText, bool subfolders
             onHandOver(result.handOvers, state, result.progress);
     }, 0);
     result.failure = TotalFiles(root, patterns, result.fileCount, found, criteria, state,
-                                result.progress, yielder);
+                                result.progress, yielder, logUndecodablePath,
+                                [&](QByteArrayView folder, int error) { result.skipped.append({folder.toByteArray(), error}); });
     for (int p = 1; p <= found.count(); ++p) {
         const QString path = found.item(QString::number(p));
         const bool below = !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
@@ -146,6 +151,7 @@ private Q_SLOTS:
     void folderLabel();
     void unreadableFolders();
     void emptyPathIsRoot();
+    void deepTreePastThePathLimit();
     void listFull();
     void elapsedTime_data();
     void elapsedTime();
@@ -431,11 +437,24 @@ void TestFolderWalk::stopAtEveryYield()
 void TestFolderWalk::yieldsAfterEveryEntry()
 {
     // One yield entering the folder, one after each of its entries (".", "..", three
-    // files) in the subfolder pass, one after each match of the pattern pass.
+    // files) in the subfolder pass, and one after each entry each pattern looks at,
+    // whether it matches or not.
     const QString folder = root(QStringLiteral("yields"));
     makeFiles(folder, {QStringLiteral("x.doc"), QStringLiteral("y.doc"), QStringLiteral("z.txt")});
-    QCOMPARE(walk(folder, QStringLiteral("*.doc"), false).handOvers, 1 + 5 + 2);
-    QCOMPARE(walk(folder, QStringLiteral("*.doc,*"), false).handOvers, 1 + 5 + 2 + 5);
+    QCOMPARE(walk(folder, QStringLiteral("*.doc"), false).handOvers, 1 + 5 + 5);
+    QCOMPARE(walk(folder, QStringLiteral("*.doc,*"), false).handOvers, 1 + 5 + 5 + 5);
+
+    // Patterns that match nothing still hand over, and a Stop set in a hand-over ends
+    // the walk before the next entry.
+    const WalkResult none = walk(folder, QStringLiteral("*.zzz,*.yyy"), false);
+    QCOMPARE(none.handOvers, 1 + 5 + 5 + 5);
+    QCOMPARE(none.fileCount, 0);
+    const WalkResult stopped = walk(folder, QStringLiteral("*.zzz,*.yyy"), false, WalkCriteria(),
+                                    [](int handOver, ProgramState &state, WalkProgress &) {
+                                        if (handOver == 1 + 5 + 2)
+                                            state.StopRequested = true;
+                                    });
+    QCOMPARE(stopped.handOvers, 1 + 5 + 2);
 }
 
 void TestFolderWalk::folderLabel()
@@ -471,13 +490,43 @@ void TestFolderWalk::unreadableFolders()
     ::chmod(closed.constData(), 0755);
     QVERIFY(!result.failure.isFailure());
     QStringList expected = strings("a.txt", "open/d.txt");
-    if (::geteuid() == 0)
+    // The closed folder is told as passed over; the vanished one is not, nothing was lost.
+    QList<QPair<QByteArray, int>> skipped{{closed, EACCES}};
+    if (::geteuid() == 0) {
         expected.append(QStringLiteral("closed/c.txt"));
+        skipped.clear();
+    }
     QCOMPARE(sorted(result.paths), sorted(expected));
+    QCOMPARE(result.skipped, skipped);
 
     const WalkResult missing = walk(folder + QStringLiteral("/missing"), QStringLiteral("*"), true);
     QVERIFY(!missing.failure.isFailure());
     QVERIFY(missing.paths.isEmpty());
+}
+
+void TestFolderWalk::deepTreePastThePathLimit()
+{
+    // Folders nested past the system's path limit, made relative to each parent, with a
+    // file at every level: the walk finds the files whose folders it can open and tells
+    // of the first folder it could not, instead of passing over it in silence.
+    const QString top = root(QStringLiteral("deep"));
+    QVERIFY(QDir().mkpath(top));
+    const QByteArray name(200, 'd');
+    const int levels = ByteTree::makeDeepTree(QFile::encodeName(top), name, "f.txt", PATH_MAX + 400);
+    QVERIFY(levels > 0);
+
+    const WalkResult result = walk(top, QStringLiteral("*.txt"), true);
+    QVERIFY(!result.failure.isFailure());
+    QCOMPARE(result.skipped.size(), 1);
+    QCOMPARE(result.skipped[0].second, ENAMETOOLONG);
+    QVERIFY(result.skipped[0].first.size() >= PATH_MAX);
+    QVERIFY(result.skipped[0].first.startsWith(QByteArray(QFile::encodeName(top) + '/' + name)));
+    // Every level whose folder could be opened gave its file.
+    const int opened = int((PATH_MAX - 1 - QFile::encodeName(top).size()) / (name.size() + 1)) + 1;
+    QCOMPARE(result.paths.size(), opened);
+    QVERIFY(result.paths.size() < levels);
+    // rm -r copes with the depth; QDir's removal goes by whole paths.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top}), 0);
 }
 
 void TestFolderWalk::emptyPathIsRoot()

@@ -41,4 +41,37 @@ inline void removeTree(const QByteArray &path)
     }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// Folders named folderName nested in top (which exists) until the deepest one's path is at
+// least minimumBytes long, each made relative to its parent, so the depth may pass the
+// system's path limit; an empty file fileName in top and in every folder. Returns the
+// number of folders made, or -1 when one could not be made. Remove such a tree with
+// "rm -rf", which copes with the depth.
+inline int makeDeepTree(const QByteArray &top, const QByteArray &folderName, const char *fileName,
+                        qsizetype minimumBytes)
+{
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    qsizetype length = top.size();
+    int levels = 0;
+    while (fd >= 0) {
+        const int file = ::openat(fd, fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0)
+            break;
+        ::close(file);
+        if (length >= minimumBytes) {
+            ::close(fd);
+            return levels;
+        }
+        if (::mkdirat(fd, folderName.constData(), 0755) != 0)
+            break;
+        const int child = ::openat(fd, folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = child;
+        length += 1 + folderName.size();
+        ++levels;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 } // namespace ByteTree

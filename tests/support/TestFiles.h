@@ -17,4 +17,11 @@ inline QString write(const QString &path, const QByteArray &content = QByteArray
     return path;
 }
 
+// The bytes of the file at path; empty when it cannot be read.
+inline QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace TestFiles

@@ -141,7 +141,10 @@ void ExportCommand::exportTo(const QString &chosenName)
         // The conversion takes seconds. No user input is handled and Stop is not looked
         // at meanwhile, but the window stays painted, its counters up to date and the
         // animation playing, so that it does not look hung.
-        const auto paintOnly = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        const auto paintOnly = [] {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        };
         paintOnly();
         SystemProcessRunner runner(paintOnly);
         const WorkbookResult workbook = ConvertToWorkbook(chosenName, runner);

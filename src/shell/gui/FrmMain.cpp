@@ -119,7 +119,7 @@ void FrmMain::Form_Load()
     AddColumnHeaders(m_ui.lvwFileList->grid());
 
     m_ui.cboSearchCriteria->clear();
-    m_ui.cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName())));
+    m_ui.cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName()), &m_historyRest));
     m_ui.cboSearchCriteria->setCurrentIndex(0);
     ArrangeControls();
 }
@@ -201,7 +201,7 @@ void FrmMain::Form_Unload()
     for (int i = 0; i < m_ui.cboSearchCriteria->count(); ++i)
         entries.append(m_ui.cboSearchCriteria->itemText(i));
     // A history that cannot be written must not keep the program from ending.
-    PatternHistory::save(ProgramFolder::dataFile(PatternHistory::fileName()), entries);
+    PatternHistory::save(ProgramFolder::dataFile(PatternHistory::fileName()), entries, m_historyRest);
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

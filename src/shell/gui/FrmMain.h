@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProgramState.h"
+#include "shell/PatternHistory.h"
 #include "shell/gui/FrmMainUi.h"
 #include "shell/gui/RunScope.h"
 
@@ -85,6 +86,8 @@ private:
     RunScope m_scope{m_ui, m_state};
     QStringList m_arguments;
     QSize m_minimumSize;
+    // What the pattern history's load left in its file, for the save at unload to keep.
+    PatternHistory::Rest m_historyRest;
     bool m_unloaded = false;
     std::unique_ptr<SearchRun> m_searchRun;
     std::unique_ptr<SearchCriteria> m_criteria;
