@@ -22,8 +22,8 @@ QString describe()
         "(each is named on standard error); 2 bad usage, a folder or link file that cannot\n"
         "be read, or an existing output file that is one of the files the export reads (the\n"
         "export never reads its own output); 3 the output or the workbook could not be\n"
-        "written; 130 stopped by Ctrl+C (what was written until then stays, complete line by\n"
-        "line).");
+        "written; 130 stopped by Ctrl+C, 143 by SIGTERM (what was written until then stays,\n"
+        "complete line by line; an existing workbook is kept).");
 }
 
 // Where a file given on the command line is, for telling two of them apart.
