@@ -93,7 +93,10 @@ void TestColumnTable::gridAndExportAgree()
     if (driveType != DriveType::CdRom)
         ownForms << Accessed + 1;
     for (const int n : columns) {
-        const QString shown = n == 1 ? grid.rowText(0) : grid.cellText(0, n - 1);
+        QString shown = n == 1 ? grid.rowText(0) : grid.cellText(0, n - 1);
+        // The grid keeps a value's line breaks; one export line per file writes each as a blank.
+        shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
         const QString written = exported.at(n - 1);
         const QByteArray where = QStringLiteral("column %1: grid \"%2\", export \"%3\"").arg(n).arg(shown, written).toUtf8();
         if (ownForms.contains(n))
