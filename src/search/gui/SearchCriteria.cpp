@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,6 +20,10 @@ SearchCriteria::SearchCriteria(FrmMainUi &ui, QWidget *window, QObject *parent)
     connect(m_ui.cmdSelectPath, &QPushButton::clicked, this, &SearchCriteria::cmdSelectPath_Click);
     connect(m_ui.cboDateFields, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboDateFields_Click(); });
     connect(m_ui.cboSearchCriteria, &QComboBox::editTextChanged, this, &SearchCriteria::cboSearchCriteria_Change);
+    // An editable combo box completes the typed text from its list by default: "*.doc,"
+    // would become "*.doc,*.xls" and the next Start would search for both. Typing only
+    // scrolls the list (cboSearchCriteria_Change); the text stays as typed.
+    m_ui.cboSearchCriteria->setCompleter(nullptr);
     m_ui.txtSearchPath->installEventFilter(this);
     m_ui.cboSearchCriteria->installEventFilter(this);
     m_ui.dirSource->viewport()->installEventFilter(this);
@@ -105,12 +110,20 @@ void SearchCriteria::cboSearchCriteria_Validate()
 bool SearchCriteria::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui.txtSearchPath) {
-        if (event->type() == QEvent::FocusIn) {
+        const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent *>(event)->reason()
+                                                             : Qt::NoFocusReason;
+        // The focus coming back to the window (after a message box or a menu) is no new
+        // visit to the box, and neither is the refused path keeping it: selecting all then
+        // would let the next key wipe the path.
+        if (event->type() == QEvent::FocusIn && !m_validating && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
             txtSearchPath_GotFocus();
         } else if (event->type() == QEvent::FocusOut && !m_validating) {
             m_validating = true;
-            if (!txtSearchPath_Validate())
+            if (!txtSearchPath_Validate()) {
                 m_ui.txtSearchPath->setFocus(Qt::OtherFocusReason);
+                m_ui.txtSearchPath->end(false);
+            }
             m_validating = false;
         }
     } else if (watched == m_ui.cboSearchCriteria && event->type() == QEvent::FocusOut) {
