@@ -70,9 +70,12 @@ void SearchCriteria::cboSearchCriteria_Change(const QString &text)
     }
 }
 
-void SearchCriteria::txtSearchPath_GotFocus()
+void SearchCriteria::txtSearchPath_GotFocus(Qt::FocusReason reason)
 {
-    m_ui.txtSearchPath->selectAll();
+    // The window coming back to the front (after a message box, a menu or another program)
+    // is no new visit: the text and its selection stay as the user left them.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_ui.txtSearchPath->selectAll();
     m_ui.txtSearchPath->setProperty("remembered", m_ui.txtSearchPath->text());
 }
 
@@ -110,14 +113,10 @@ void SearchCriteria::cboSearchCriteria_Validate()
 bool SearchCriteria::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui.txtSearchPath) {
-        const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent *>(event)->reason()
-                                                             : Qt::NoFocusReason;
-        // The focus coming back to the window (after a message box or a menu) is no new
-        // visit to the box, and neither is the refused path keeping it: selecting all then
-        // would let the next key wipe the path.
-        if (event->type() == QEvent::FocusIn && !m_validating && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason) {
-            txtSearchPath_GotFocus();
+        // A refused path keeps the focus without a new visit: selecting all then would let
+        // the next key wipe the path.
+        if (event->type() == QEvent::FocusIn && !m_validating) {
+            txtSearchPath_GotFocus(static_cast<QFocusEvent *>(event)->reason());
         } else if (event->type() == QEvent::FocusOut && !m_validating) {
             m_validating = true;
             if (!txtSearchPath_Validate()) {
