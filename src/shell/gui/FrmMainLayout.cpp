@@ -10,12 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
