@@ -4,10 +4,13 @@
 #include "platform/gui/Twips.h"
 
 #include <QButtonGroup>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 DlgChoosefields::DlgChoosefields(const GridModel &grid, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -42,13 +45,13 @@ DlgChoosefields::DlgChoosefields(const GridModel &grid, QWidget *owner)
     Twips::place(optExport[0], 210, 2610, 1425, 285);
     Twips::place(optExport[1], 1710, 2610, 1035, 285);
 
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    Twips::place(frame, 135, 2940, 2685, 780);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Twips::place(Frame1, 135, 2940, 2685, 780);
     auto *targets = new QButtonGroup(this);
-    Option1[0] = new QRadioButton(QStringLiteral("To Text File"), frame);
-    Option1[1] = new QRadioButton(QStringLiteral("To Excel File"), frame);
+    Option1[0] = new QRadioButton(QStringLiteral("To Text File"), Frame1);
+    Option1[1] = new QRadioButton(QStringLiteral("To Excel File"), Frame1);
     Twips::place(Option1[0], 165, 180, 2370, 240);
     Twips::place(Option1[1], 165, 465, 2370, 240);
     for (int i = 0; i < 2; ++i) {
@@ -68,11 +71,48 @@ DlgChoosefields::DlgChoosefields(const GridModel &grid, QWidget *owner)
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     Twips::place(cmdCancel, 1560, 3855, 1215, 375);
+    fitToFont();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         IsCancel = true;
         QDialog::reject();
     });
+}
+
+void DlgChoosefields::fitToFont()
+{
+    // The desktop's font may be wider than the one the design was measured with: an option
+    // keeps its place and grows to show its whole caption, and the one to its right moves
+    // along when they would touch.
+    for (QRadioButton *option : {optExport[0], optExport[1], Option1[0], Option1[1]}) {
+        if (option->sizeHint().width() > option->width())
+            option->resize(option->sizeHint().width(), option->height());
+    }
+    const int gap = Twips::toPixels(45);
+    if (optExport[0]->geometry().right() + gap >= optExport[1]->x())
+        optExport[1]->move(optExport[0]->geometry().right() + 1 + gap, optExport[1]->y());
+    Frame1->resize(std::max(Frame1->width(), std::max(Option1[0]->width(), Option1[1]->width()) + 2 * Option1[0]->x()),
+                   Frame1->height());
+
+    // Wide enough for the title as a title bar shows it (bold, with the window's icon and a
+    // button beside it) and for the options; the designed content is centred in it, the
+    // list spanning it.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int designed = Twips::toPixels(3000);
+    int needed = std::max(designed, title.horizontalAdvance(windowTitle()) + 4 * title.height());
+    const int margin = designed - lstchoosefileds->width();
+    for (const QWidget *w : {static_cast<QWidget *>(optExport[1]), static_cast<QWidget *>(Frame1)})
+        needed = std::max(needed, w->geometry().right() + 1 + Twips::toPixels(135));
+    if (needed == designed)
+        return;
+    const int shift = (needed - designed) / 2;
+    for (QWidget *w : {static_cast<QWidget *>(optExport[0]), static_cast<QWidget *>(optExport[1]),
+                       static_cast<QWidget *>(Frame1), static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdCancel)})
+        w->move(w->x() + shift, w->y());
+    lstchoosefileds->resize(needed - margin, lstchoosefileds->height());
+    setFixedSize(needed, height());
 }
 
 void DlgChoosefields::reject()

@@ -7,6 +7,7 @@
 
 class GridModel;
 class QButtonGroup;
+class QFrame;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -31,10 +32,15 @@ public:
 
     QListWidget *lstchoosefileds = nullptr;
     QRadioButton *optExport[2] = {};
+    QFrame *Frame1 = nullptr;
     QRadioButton *Option1[2] = {};
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
 protected:
     void reject() override;   // Escape counts as Cancel
+
+private:
+    // Keeps every caption and the title whole with the desktop's fonts.
+    void fitToFont();
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,6 +20,10 @@ SearchCriteria::SearchCriteria(FrmMainUi &ui, QWidget *window, QObject *parent)
     connect(m_ui.cmdSelectPath, &QPushButton::clicked, this, &SearchCriteria::cmdSelectPath_Click);
     connect(m_ui.cboDateFields, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboDateFields_Click(); });
     connect(m_ui.cboSearchCriteria, &QComboBox::editTextChanged, this, &SearchCriteria::cboSearchCriteria_Change);
+    // An editable combo box completes the typed text from its list by default: "*.doc,"
+    // would become "*.doc,*.xls" and the next Start would search for both. Typing only
+    // scrolls the list (cboSearchCriteria_Change); the text stays as typed.
+    m_ui.cboSearchCriteria->setCompleter(nullptr);
     m_ui.txtSearchPath->installEventFilter(this);
     m_ui.cboSearchCriteria->installEventFilter(this);
     m_ui.dirSource->viewport()->installEventFilter(this);
@@ -65,9 +70,12 @@ void SearchCriteria::cboSearchCriteria_Change(const QString &text)
     }
 }
 
-void SearchCriteria::txtSearchPath_GotFocus()
+void SearchCriteria::txtSearchPath_GotFocus(Qt::FocusReason reason)
 {
-    m_ui.txtSearchPath->selectAll();
+    // The window coming back to the front (after a message box, a menu or another program)
+    // is no new visit: the text and its selection stay as the user left them.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_ui.txtSearchPath->selectAll();
     m_ui.txtSearchPath->setProperty("remembered", m_ui.txtSearchPath->text());
 }
 
@@ -105,12 +113,16 @@ void SearchCriteria::cboSearchCriteria_Validate()
 bool SearchCriteria::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui.txtSearchPath) {
-        if (event->type() == QEvent::FocusIn) {
-            txtSearchPath_GotFocus();
+        // A refused path keeps the focus without a new visit: selecting all then would let
+        // the next key wipe the path.
+        if (event->type() == QEvent::FocusIn && !m_validating) {
+            txtSearchPath_GotFocus(static_cast<QFocusEvent *>(event)->reason());
         } else if (event->type() == QEvent::FocusOut && !m_validating) {
             m_validating = true;
-            if (!txtSearchPath_Validate())
+            if (!txtSearchPath_Validate()) {
                 m_ui.txtSearchPath->setFocus(Qt::OtherFocusReason);
+                m_ui.txtSearchPath->end(false);
+            }
             m_validating = false;
         }
     } else if (watched == m_ui.cboSearchCriteria && event->type() == QEvent::FocusOut) {

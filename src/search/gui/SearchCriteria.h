@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void txtSearchPath_GotFocus();
+    void txtSearchPath_GotFocus(Qt::FocusReason reason);
     // False when the typed path is refused (the focus then stays in the box).
     bool txtSearchPath_Validate();
     void cboSearchCriteria_Validate();

@@ -146,7 +146,9 @@ void FrmMain::ApplyCommandLineIcon()
         setWindowIcon(QIcon(path));
         return;
     }
-    Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Vantry Ver 1.0"),
+    // The window is not shown yet: a box centred on it would stand wherever the window has
+    // not been put. Without a parent the box is centred on the screen.
+    Dialogs::message(nullptr, QMessageBox::Warning, QStringLiteral("Vantry Ver 1.0"),
                      QStringLiteral("Icon File \"") + path + QStringLiteral("\" not found \n")
                          + QString(10, QLatin1Char(' ')) + QStringLiteral("Application use its Icon"),
                      QMessageBox::Ok);
@@ -218,12 +220,6 @@ void FrmMain::closeEvent(QCloseEvent *event)
     m_unloaded = true;
     Form_Unload();
     Q_EMIT terminated();
-}
-
-void FrmMain::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    ArrangeControls();
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

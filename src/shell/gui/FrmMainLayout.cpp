@@ -10,27 +10,122 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
 namespace {
-void moveTo(QWidget *w, double left, double top)
-{
-    w->move(Twips::toPixels(left), Twips::toPixels(top));
-}
 int twLeft(const QWidget *w) { return Twips::left(w); }
 int twTop(const QWidget *w) { return Twips::top(w); }
 int twWidth(const QWidget *w) { return Twips::width(w); }
 int twHeight(const QWidget *w) { return Twips::height(w); }
-void setLeft(QWidget *w, double left) { moveTo(w, left, Twips::top(w)); }
-void setTop(QWidget *w, double top) { moveTo(w, Twips::left(w), top); }
-void setWidth(QWidget *w, double width) { w->resize(Twips::toPixels(width), w->height()); }
-void setHeight(QWidget *w, double height) { w->resize(w->width(), Twips::toPixels(height)); }
+void setLeft(QWidget *w, double left) { w->move(Twips::toPixels(left), w->y()); }
+void setTop(QWidget *w, double top) { w->move(w->x(), Twips::toPixels(top)); }
+void moveTo(QWidget *w, double left, double top) { w->move(Twips::toPixels(left), Twips::toPixels(top)); }
+// A width or height below zero, as a minimised window's client area gives, is refused:
+// the caller stops arranging there.
+bool setWidth(QWidget *w, double width)
+{
+    if (width < 0)
+        return false;
+    w->resize(Twips::toPixels(width), w->height());
+    return true;
+}
+bool setHeight(QWidget *w, double height)
+{
+    if (height < 0)
+        return false;
+    w->resize(w->width(), Twips::toPixels(height));
+    return true;
+}
+
+// The designed width of the highlight list, which keepSelectAllUncovered may narrow.
+constexpr int HighlightListWidth = 1020;
+
+// The narrowest the highlight list gets: its arrow and a three-letter extension, as most
+// entries are (its drop-down shows longer ones whole).
+int narrowestList(const QComboBox *list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QFontMetrics fm = list->fontMetrics();
+    const QSize text(fm.horizontalAdvance(QStringLiteral("Doc")), fm.height());
+    return Twips::fromPixels(list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width());
+}
+
+// The design leaves the Select All box and the highlight label only just enough room at the
+// smallest width; a desktop font wider than the design's makes the label cover the box's
+// caption there. Then the list and its label move right, the list's end at most to the
+// progress bar's end, and the list narrows, never below narrowestList.
+void keepSelectAllUncovered(FrmMainUi &ui)
+{
+    const int boxEnd = twLeft(ui.chkSelectall) + twWidth(ui.chkSelectall);
+    const int gap = 45;
+    const int shortBy = boxEnd + gap - twLeft(ui.lblhlight);
+    if (shortBy <= 0)
+        return;
+    const int barEnd = twLeft(ui.ProgressBar1) + twWidth(ui.ProgressBar1);
+    const int listRight = std::min(twLeft(ui.cboExt) + twWidth(ui.cboExt) + shortBy, barEnd);
+    const int listLeft = boxEnd + gap + twWidth(ui.lblhlight) + 100;
+    const int listWidth = std::max(narrowestList(ui.cboExt), listRight - listLeft);
+    setWidth(ui.cboExt, listWidth);
+    setLeft(ui.cboExt, listRight - listWidth);
+    setLeft(ui.lblhlight, twLeft(ui.cboExt) - twWidth(ui.lblhlight) - 100);
+}
+
+// The counters under the grid stand at their designed lefts where their present texts
+// allow: one moves right when the text before it reaches further, and the last moves back
+// left, never over the text before it, when its own would run under the paging buttons.
+// A text too long even then is cut at the buttons.
+void arrangeCounters(FrmMainUi &ui, int top)
+{
+    QLabel *const counters[] = {ui.lblTotalFiles, ui.lblSearchTime, ui.lblExporting};
+    const int designedLeft[] = {150, 1550, 3800};
+    const int gap = 150;
+    auto textWidth = [](const QLabel *label) {
+        return label->text().isEmpty() ? 0 : Twips::fromPixels(label->sizeHint().width());
+    };
+    int left[3] = {designedLeft[0], 0, 0};
+    for (int i = 1; i < 3; ++i)
+        left[i] = std::max(designedLeft[i], left[i - 1] + textWidth(counters[i - 1]) + gap);
+    const int buttons = twLeft(ui.cmdNavigate[0]) - 50;
+    left[2] = std::max(left[1] + textWidth(counters[1]) + gap, std::min(left[2], buttons - textWidth(counters[2])));
+    for (int i = 0; i < 3; ++i) {
+        moveTo(counters[i], left[i], top);
+        setWidth(counters[i], i < 2 ? left[i + 1] - left[i] : std::max(0, buttons - left[i]));
+    }
+}
+
+// Places the counters anew whenever one of their texts changes: a label whose text
+// changes asks its container for a new layout.
+class CounterRow : public QObject
+{
+public:
+    explicit CounterRow(FrmMainUi &ui) : QObject(ui.fraSearchResult), m_ui(ui)
+    {
+        setObjectName(QStringLiteral("counterRow"));
+        ui.fraSearchResult->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_ui.fraSearchResult && event->type() == QEvent::LayoutRequest)
+            arrangeCounters(m_ui, twTop(m_ui.lblTotalFiles));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FrmMainUi &m_ui;
+};
+
 } // namespace
 
 void FrmMain::ArrangeControls()
@@ -40,70 +135,62 @@ void FrmMain::ArrangeControls()
     const int W = Twips::fromPixels(centralWidget()->width());
     const int H = Twips::fromPixels(centralWidget()->height());
 
-    // A size that would go negative (a minimised window) stops the arrangement; the
-    // next size change arranges everything anew.
-    auto fits = [](double value) { return value >= 0; };
-
-    if (!fits(W - 50) || !fits(H - twHeight(m_ui.FraSearch)))
-        return;
+    // Each step reads the places the steps before it left. The first size that would go
+    // negative stops the arrangement; the next size change arranges everything anew.
     moveTo(m_ui.FraSearch, twLeft(m_ui.FraSelectPath), H - twHeight(m_ui.FraSearch));
-    setWidth(m_ui.FraSearch, W - 50);
-    if (!fits(twWidth(m_ui.FraSearch) - 200))
+    if (!setWidth(m_ui.FraSearch, W - 50))
         return;
-    setWidth(m_ui.ProgressBar1, twWidth(m_ui.FraSearch) - 200);
+    if (!setWidth(m_ui.ProgressBar1, twWidth(m_ui.FraSearch) - 200))
+        return;
     setTop(m_ui.FraSelectPath, twTop(m_ui.fraPath) + twHeight(m_ui.fraPath) + 300);
-    if (!fits(twTop(m_ui.FraSearch) - 850))
+    if (!setHeight(m_ui.FraSelectPath, twTop(m_ui.FraSearch) - 850))
         return;
-    setHeight(m_ui.FraSelectPath, twTop(m_ui.FraSearch) - 850);
+    setWidth(m_ui.cboExt, HighlightListWidth);
     setLeft(m_ui.cboExt, twWidth(m_ui.ProgressBar1) - twWidth(m_ui.cboExt));
     setLeft(m_ui.lblhlight, twLeft(m_ui.cboExt) - twWidth(m_ui.lblhlight) - 100);
+    keepSelectAllUncovered(m_ui);
     setTop(m_ui.chkRecursive, twHeight(m_ui.FraSelectPath) - twHeight(m_ui.chkRecursive) - 100);
-    if (!fits(twTop(m_ui.chkRecursive) - twHeight(m_ui.chkRecursive) - 350))
+    if (!setHeight(m_ui.dirSource, twTop(m_ui.chkRecursive) - twHeight(m_ui.chkRecursive) - 350))
         return;
-    setHeight(m_ui.dirSource, twTop(m_ui.chkRecursive) - twHeight(m_ui.chkRecursive) - 350);
     setTop(m_ui.fraSearchResult, twTop(m_ui.FraSelectPath));
     setHeight(m_ui.fraSearchResult, twHeight(m_ui.FraSelectPath));
-    if (!fits(twWidth(m_ui.FraSearch) - twLeft(m_ui.fraSearchResult)))
+    if (!setWidth(m_ui.fraSearchResult, twWidth(m_ui.FraSearch) - twLeft(m_ui.fraSearchResult)))
         return;
-    setWidth(m_ui.fraSearchResult, twWidth(m_ui.FraSearch) - twLeft(m_ui.fraSearchResult));
-    const int side = twHeight(m_ui.fraSearchResult);
-    m_ui.ShockwaveFlash1->resize(Twips::toPixels(side), Twips::toPixels(side));
-    moveTo(m_ui.ShockwaveFlash1, twWidth(m_ui.fraSearchResult) / 2.0 - side / 2.0, (twHeight(m_ui.fraSearchResult) - side) / 2.0);
-    if (!fits(twWidth(m_ui.fraSearchResult) - 150) || !fits(twHeight(m_ui.fraSearchResult) - 550))
+
+    // The animation is a square as high as the results pane, centred across it.
+    setHeight(m_ui.ShockwaveFlash1, twHeight(m_ui.fraSearchResult));
+    setWidth(m_ui.ShockwaveFlash1, twHeight(m_ui.fraSearchResult));
+    moveTo(m_ui.ShockwaveFlash1, twWidth(m_ui.fraSearchResult) / 2.0 - twWidth(m_ui.ShockwaveFlash1) / 2.0,
+           (twHeight(m_ui.fraSearchResult) - twHeight(m_ui.ShockwaveFlash1)) / 2.0);
+
+    if (!setWidth(m_ui.lvwFileList, twWidth(m_ui.fraSearchResult) - 150)
+        || !setHeight(m_ui.lvwFileList, twHeight(m_ui.fraSearchResult) - 550))
         return;
-    setWidth(m_ui.lvwFileList, twWidth(m_ui.fraSearchResult) - 150);
-    setHeight(m_ui.lvwFileList, twHeight(m_ui.fraSearchResult) - 550);
     const int y = twTop(m_ui.lvwFileList) + twHeight(m_ui.lvwFileList) + 30;
-    // The counters stand at their designed places unless the desktop's font makes the
-    // longest text of the one before wider than the room the design left for it.
-    auto room = [](const QLabel *label, const QString &longest) {
-        return Twips::fromPixels(label->fontMetrics().horizontalAdvance(longest)) + 150;
-    };
-    const int searchTimeLeft = std::max(1550, 150 + room(m_ui.lblTotalFiles, QStringLiteral(" Total Files : 9999999")));
-    const int exportingLeft =
-        std::max(3800, searchTimeLeft + room(m_ui.lblSearchTime, QStringLiteral(" Total Search Time : 99:59:59")));
-    moveTo(m_ui.lblTotalFiles, 150, y);
-    moveTo(m_ui.lblSearchTime, searchTimeLeft, y);
-    moveTo(m_ui.lblExporting, exportingLeft, y);
-    setWidth(m_ui.lblTotalFiles, searchTimeLeft - 150);
-    setWidth(m_ui.lblSearchTime, exportingLeft - searchTimeLeft);
     moveTo(m_ui.cmdNavigate[1], twWidth(m_ui.fraSearchResult) - twWidth(m_ui.cmdNavigate[1]) - 50, y);
     moveTo(m_ui.cmdNavigate[0], twLeft(m_ui.cmdNavigate[1]) - twWidth(m_ui.cmdNavigate[0]) - 50, y);
-    if (!fits(twWidth(m_ui.FraSearch) - 50))
+    // The counters go first in the design's order; they make room for their texts
+    // against the paging buttons, so they are placed once the buttons are.
+    if (!m_ui.fraSearchResult->findChild<QObject *>(QStringLiteral("counterRow"), Qt::FindDirectChildrenOnly))
+        new CounterRow(m_ui);
+    arrangeCounters(m_ui, y);
+
+    if (!setWidth(m_ui.fraPath, twWidth(m_ui.FraSearch) - 50))
         return;
-    setWidth(m_ui.fraPath, twWidth(m_ui.FraSearch) - 50);
-    const double pathWidth = twWidth(m_ui.fraPath) - twLeft(m_ui.txtSearchPath) - twWidth(m_ui.cmdSelectPath) - twWidth(m_ui.cmdClear)
-                             - twWidth(m_ui.lblDataLimit) - twWidth(m_ui.cboLimit) - 300;
-    if (!fits(pathWidth))
+    if (!setWidth(m_ui.txtSearchPath, twWidth(m_ui.fraPath) - twLeft(m_ui.txtSearchPath) - twWidth(m_ui.cmdSelectPath)
+                                          - twWidth(m_ui.cmdClear) - twWidth(m_ui.lblDataLimit)
+                                          - twWidth(m_ui.cboLimit) - 300))
         return;
-    setWidth(m_ui.txtSearchPath, pathWidth);
     setLeft(m_ui.cmdSelectPath, twLeft(m_ui.txtSearchPath) + twWidth(m_ui.txtSearchPath));
     setLeft(m_ui.lblDataLimit, twLeft(m_ui.cmdSelectPath) + twWidth(m_ui.cmdSelectPath) + 50);
     setLeft(m_ui.cboLimit, twLeft(m_ui.lblDataLimit) + twWidth(m_ui.lblDataLimit) + 50);
     setLeft(m_ui.cmdClear, twLeft(m_ui.cboLimit) + twWidth(m_ui.cboLimit) + 50);
-    m_ui.SilderBar->setGeometry(m_ui.SilderBar->x(), m_ui.fraSearchResult->y(), m_ui.SilderBar->width(), m_ui.fraSearchResult->height());
+    m_ui.SilderBar->setGeometry(m_ui.SilderBar->x(), m_ui.fraSearchResult->y(), m_ui.SilderBar->width(),
+                                m_ui.fraSearchResult->height());
+    // The status label is as wide as the strip above it, so a long path shows as far as
+    // the window allows.
     moveTo(m_ui.lblFileName, twLeft(m_ui.fraPath), twTop(m_ui.fraPath) + twHeight(m_ui.fraPath) + 50);
     setWidth(m_ui.lblFileName, twWidth(m_ui.fraPath));
-    setWidth(m_ui.lblExporting, std::max(0, twLeft(m_ui.cmdNavigate[0]) - twLeft(m_ui.lblExporting)));
     update();
 }
+

@@ -51,6 +51,15 @@ void fitCaption(QWidget *w)
         w->resize(w->sizeHint().width(), w->height());
 }
 
+// The control after a caption moves right when the caption's text reaches past the gap
+// the design left before it.
+void followCaption(const QLabel *caption, QWidget *next, int gapTwips)
+{
+    const int needed = caption->x() + caption->sizeHint().width() + Twips::toPixels(gapTwips);
+    if (needed > next->x())
+        next->move(needed, next->y());
+}
+
 QAction *command(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *a = menu->addAction(caption);
@@ -84,10 +93,11 @@ void FrmMainUi::createControls(QMainWindow *window)
     Twips::place(fraPath, 30, 30, 10020, 495);
     lblSearchPath = label(fraPath, "lblSearchPath", QStringLiteral("Search &Path :"));
     Twips::place(lblSearchPath, 30, 180, 975, 195);
-    lblSearchPath->adjustSize();
     txtSearchPath = named(new QLineEdit(fraPath), "txtSearchPath");
     Twips::place(txtSearchPath, 1050, 150, 5070, 285);
-    lblSearchPath->setBuddy(txtSearchPath);
+    lblSearchPath->setBuddy(txtSearchPath);   // before sizing: the access key's "&" is not shown
+    lblSearchPath->adjustSize();
+    followCaption(lblSearchPath, txtSearchPath, 45);
     cmdSelectPath = button(fraPath, "cmdSelectPath", QStringLiteral("..."), QStringLiteral("Select Search path..."));
     Twips::place(cmdSelectPath, 6120, 150, 300, 285);
     lblDataLimit = label(fraPath, "lblDataLimit", QStringLiteral("Data Limit"));
@@ -171,11 +181,11 @@ void FrmMainUi::createControls(QMainWindow *window)
     lblhlight = label(FraSearch, "lblhlight", QStringLiteral("&Highlight"));
     lblhlight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Twips::place(lblhlight, 8220, 240, 615, 195);
-    lblhlight->adjustSize();
     cboExt = named(new QComboBox(FraSearch), "cboExt");
     cboExt->setToolTip(QStringLiteral("To select single file extension  group"));
     Twips::place(cboExt, 8925, 195, 1020, 315);
     lblhlight->setBuddy(cboExt);
+    lblhlight->adjustSize();
     cboDateFields = named(new QComboBox(FraSearch), "cboDateFields");
     cboDateFields->addItems({QStringLiteral("None"), QStringLiteral("Modified"), QStringLiteral("Created"),
                              QStringLiteral("Accessed")});
@@ -193,6 +203,11 @@ void FrmMainUi::createControls(QMainWindow *window)
     dtpTo->setObjectName(QStringLiteral("dtpTo"));
     Twips::place(dtpFrom, 3915, 540, 1380, 285);
     Twips::place(dtpTo, 6000, 540, 1245, 285);
+    // The first picker sits in the label's gap, the second just after its "And", each as
+    // wide as its date needs.
+    fitCaption(dtpFrom);
+    fitCaption(dtpTo);
+    followCaption(lblDateSearch, dtpTo, 60);
     ProgressBar1 = named(new QProgressBar(FraSearch), "ProgressBar1");
     ProgressBar1->setRange(0, 100);   // never 0..0: that would show a busy animation
     ProgressBar1->setValue(0);

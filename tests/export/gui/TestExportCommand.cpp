@@ -10,6 +10,7 @@
 #include "shell/gui/FrmMain.h"
 
 #include "support/Strings.h"
+#include "support/WidgetFit.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +83,26 @@ private Q_SLOTS:
     {
         m_w.reset();
         m_tree.reset();
+    }
+
+    // With the main window's font: no option reads "Export Selecte", the title fits a title
+    // bar, and nothing covers anything.
+    void chooserShowsItsCaptionsWhole()
+    {
+        DlgChoosefields chooser(m_w->ui().lvwFileList->grid(), m_w.get());
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        const QStringList clipped = WidgetFit::clippedTexts(&chooser);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const QStringList overlaps = WidgetFit::overlaps(&chooser);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        QVERIFY(chooser.width() > QFontMetrics(titleFont).horizontalAdvance(chooser.windowTitle()));
+        // The list still spans the window; the options stay in the order designed.
+        QVERIFY(chooser.lstchoosefileds->width() >= chooser.width() - 1);
+        QVERIFY(chooser.optExport[0]->geometry().right() < chooser.optExport[1]->x());
+        QVERIFY(chooser.Option1[0]->geometry().bottom() < chooser.Option1[1]->y());
     }
 
     void chooserKeepsChoicesAfterOkAndStartsAfreshAfterCancel()

@@ -359,6 +359,61 @@ private Q_SLOTS:
         QCOMPARE(m_w->ui().dirSource->path(), m_tree->path());
     }
 
+    // The same refusal as the user meets it: the focus leaves the box for another control,
+    // the warning shows, and the focus comes back with the caret after the last character
+    // and nothing selected, so the next key adds to the path instead of wiping it.
+    void typedPathRefusedKeepsTheCaretAtTheEnd()
+    {
+        openWindow();
+        QApplication::setActiveWindow(m_w.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QLineEdit *box = m_w->ui().txtSearchPath;
+        m_w->ui().cboSearchCriteria->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), m_tree->path());   // a visit selects the path...
+        QTest::keyClicks(box, QStringLiteral("/no/such/folder"));   // ...so typing replaces it
+        m_w->ui().cboSearchCriteria->setFocus(Qt::TabFocusReason);
+
+        QCOMPARE(Dialogs::takeShown().size(), 1);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->text(), m_tree->path());
+        QCOMPARE(box->hasSelectedText(), false);
+        QCOMPARE(box->cursorPosition(), box->text().size());
+        QTest::keyClick(box, Qt::Key_Slash);
+        QCOMPARE(box->text(), m_tree->path() + QLatin1Char('/'));
+
+        // The window regaining the focus, as it does when the real message box closes, is
+        // no new visit either.
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &in);
+        QCOMPARE(box->hasSelectedText(), false);
+    }
+
+    // Typing in the pattern box keeps exactly the typed text: the history only scrolls.
+    void patternBoxDoesNotCompleteTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a pattern list going on") << "*.doc,";
+        QTest::newRow("the start of a pattern") << "*.";
+        QTest::newRow("another case") << "*.D";
+    }
+    void patternBoxDoesNotCompleteTheTypedText()
+    {
+        QFETCH(QString, typed);
+        openWindow();
+        QComboBox *box = m_w->ui().cboSearchCriteria;
+        box->clear();
+        box->addItems({QStringLiteral("*.doc,*.xls"), QStringLiteral("*.*"), QStringLiteral("*.doc")});
+        box->setEditText(QString());
+        QApplication::setActiveWindow(m_w.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box->lineEdit(), typed);
+        QCOMPARE(box->currentText(), typed);
+        QCOMPARE(box->lineEdit()->hasSelectedText(), false);
+    }
+
     void patternHistory()
     {
         openWindow();

@@ -27,8 +27,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestFrmMain : public QObject
 {
@@ -268,6 +271,35 @@ private Q_SLOTS:
         }
         const QImage shownIcon = window.windowIcon().pixmap(16, 16).toImage();
         QCOMPARE(!shownIcon.isNull() && shownIcon.pixelColor(8, 8) == QColor(Qt::red), iconSet);
+    }
+
+    // The warning shows while the window is still being built and not yet on screen: it
+    // stands in the middle of the screen, not wherever the unshown window would be.
+    void missingIconWarningCentredOnTheScreen()
+    {
+        Dialogs::setScripted(false);
+        QPointer<QMessageBox> box;
+        QRect shownAt;
+        bool parentless = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            shownAt = box->frameGeometry();
+            parentless = !box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        answer.start();
+        FrmMain window(strings("/I", "/nonexistent/app.ico"));
+        Dialogs::setScripted(true);
+        QVERIFY(!shownAt.isNull());
+        QVERIFY(parentless);
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((shownAt.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(shownAt.center().x()).arg(shownAt.center().y())));
     }
 
     void historyLoadedAndSaved()
