@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# System calls that quillfen-export spends per file, by format: each sample file is linked
+# COPIES times in a link file, the tool's calls are counted with strace -c, the calls of a
+# run over an empty list are taken off, and the rest is divided by the number of files.
+#
+#   bench/syscalls-per-format.sh [path/to/quillfen-export] [copies]
+#
+# Needs strace. Samples: the test fixtures, and two generated GIFs with many records
+# before their first image (an animated GIF's comments, a flood of extension blocks).
+set -euo pipefail
+tool=${1:-build/bin/quillfen-export}
+copies=${2:-200}
+here=$(cd "$(dirname "$0")/.." && pwd)
+data=$here/tests/data
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work" <<'PY'
+import struct, sys
+def gif(path, records, subblocks):
+    out = bytearray(b'GIF89a' + struct.pack('<HHBBB', 10, 6, 0, 0, 0))
+    out += (b'\x21\xfe' + b'\x01x' * subblocks + b'\x00') * records
+    out += b'\x2c' + struct.pack('<HHHHB', 0, 0, 10, 6, 0x80) + b'\x00\x00\x00\xff\xff\xff'
+    out += b'\x02\x02\x44\x01\x00\x3b'
+    open(path, 'wb').write(out)
+gif(sys.argv[1] + '/comments-10k.gif', 1, 10000)
+gif(sys.argv[1] + '/records-10k.gif', 10000, 1)
+PY
+
+calls() {   # the total of strace -c for one run over the link file $1
+    strace -f -c -o "$work/strace.txt" "$tool" --links "$1" -c 1 >/dev/null 2>&1 || true
+    awk '$NF == "total" { print $(NF-2) }' "$work/strace.txt"
+}
+links() {   # a link file naming $1 $copies times (empty: no links)
+    { echo header; if [ -n "$1" ]; then for ((i = 0; i < copies; ++i)); do echo "$1"; done; fi; } > "$work/links.txt"
+    echo "$work/links.txt"
+}
+
+base=$(calls "$(links "")")
+printf '%-28s %10s\n' "sample" "calls/file"
+for sample in documents/lo-writer.doc documents/lo-calc.xls documents/lo-impress.ppt documents/big-sectors.ppt \
+              images/jpeg-exif.jpg images/jpeg-640x480.jpg images/tiff-3pages.tif images/tiff-jpeg-rgb.tif \
+              images/gif-8bit.gif images/gif-local-table.gif images/bmp-24bit-topdown.bmp images/pcx-8bit.pcx \
+              images/dcx-3pages.dcx "$work/comments-10k.gif" "$work/records-10k.gif"; do
+    path=$sample
+    [ -e "$path" ] || path=$data/$sample
+    total=$(calls "$(links "$path")")
+    printf '%-28s %10.1f\n' "$(basename "$sample")" "$(echo "($total - $base) / $copies" | bc -l)"
+done
