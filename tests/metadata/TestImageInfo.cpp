@@ -28,6 +28,8 @@ private Q_SLOTS:
     void failsAsGetImageInfo_data();
     void failsAsGetImageInfo();
     void fifoDoesNotBlock();
+    void recordsBeforeTheFirstImage_data();
+    void recordsBeforeTheFirstImage();
     void memoryReadMatchesFileRead();
     void codeNamesOutsideTheFixtures_data();
     void codeNamesOutsideTheFixtures();
@@ -189,6 +191,45 @@ void TestImageInfo::fifoDoesNotBlock()
     QVERIFY(!result.ok);
     QCOMPARE(result.failure.number, int(ImageErrors::NotRegularFile));
     QCOMPARE(result.failure.source, QStringLiteral("GetImageInfo"));
+}
+
+void TestImageInfo::recordsBeforeTheFirstImage_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("subBlocks");
+    QTest::addColumn<QString>("imageType");
+    QTest::newRow("a comment") << 1 << 3 << "Black and White";
+    QTest::newRow("a thousand comments") << 1000 << 3 << "Black and White";
+    // Millions of records would hold the reader for seconds: it gives up, and says why.
+    QTest::newRow("2,000,000 records") << 2000000 << 0 << "";
+    QTest::newRow("one record of 3,000,000 sub-blocks") << 1 << 3000000 << "";
+    QTest::newRow("just within the bound") << 1 << 2000000 << "Black and White";
+}
+
+// A GIF without a global colour table: the reader walks the records before the first
+// image for its local table, within a bound.
+void TestImageInfo::recordsBeforeTheFirstImage()
+{
+    QFETCH(int, records);
+    QFETCH(int, subBlocks);
+    QFETCH(QString, imageType);
+    QByteArray gif("GIF89a\x0a\x00\x06\x00\x00\x00\x00", 13);
+    const QByteArray comment = "\x21\xfe" + QByteArray("\x01x").repeated(subBlocks) + QByteArray(1, '\0');
+    gif += comment.repeated(records);
+    // The image: a two-colour local table and one pixel row of LZW data, then the trailer.
+    gif += QByteArray("\x2c\x00\x00\x00\x00\x0a\x00\x06\x00\x80\x00\x00\x00\xff\xff\xff"
+                      "\x02\x02\x44\x01\x00\x3b", 22);
+    const ImageInfoResult result = GetImageInfoFromMemory(gif.constData(), size_t(gif.size()), QStringLiteral("many.gif"));
+    if (imageType.isEmpty()) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure.number, int(ImageErrors::DamagedImage));
+        QCOMPARE(result.failure.description,
+                 QStringLiteral("Damaged image file: more than 4 MiB of records before the first image"));
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(result.failure.description));
+    QCOMPARE(result.info.width, QStringLiteral("10"));
+    QCOMPARE(result.info.imageType, imageType);
 }
 
 // The fuzzer reads from memory; what it finds must hold for files too.

@@ -12,6 +12,13 @@ struct GifInput
     qint64 position;
 };
 
+// The records before the first image (comments, application data such as XMP) take a few
+// kilobytes in real files. A file that holds millions of them before its first image would
+// hold the reader for seconds: past this many bytes the read ends as a failure.
+constexpr qint64 MaxBytesBeforeImage = 4 * 1024 * 1024;
+// Our own code for that failure, outside giflib's error numbers.
+constexpr int TooMuchBeforeImage = 1000;
+
 int readGifBytes(GifFileType *gif, GifByteType *buffer, int length)
 {
     auto *input = static_cast<GifInput *>(gif->UserData);
@@ -24,18 +31,25 @@ int readGifBytes(GifFileType *gif, GifByteType *buffer, int length)
 
 QString gifProblem(int error)
 {
+    if (error == TooMuchBeforeImage)
+        return QStringLiteral("more than %1 MiB of records before the first image").arg(MaxBytesBeforeImage / (1024 * 1024));
     const char *text = GifErrorString(error);
     return text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(error);
 }
 
 // The colour table that describes the picture: the global one, else the first image's
-// local one. Only the records up to that image's descriptor are walked; no pixel is
-// decoded.
+// local one. Only the records up to that image's descriptor are walked, at most
+// MaxBytesBeforeImage of them; no pixel is decoded.
 const ColorMapObject *findColourTable(GifFileType *gif, int &error)
 {
     if (gif->SColorMap)
         return gif->SColorMap;
+    const auto *input = static_cast<const GifInput *>(gif->UserData);
     for (;;) {
+        if (input->position > MaxBytesBeforeImage) {
+            error = TooMuchBeforeImage;
+            return nullptr;
+        }
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
             error = gif->Error;
@@ -56,6 +70,10 @@ const ColorMapObject *findColourTable(GifFileType *gif, int &error)
                 return nullptr;
             }
             while (block) {
+                if (input->position > MaxBytesBeforeImage) {
+                    error = TooMuchBeforeImage;
+                    return nullptr;
+                }
                 if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
                     error = gif->Error;
                     return nullptr;
