@@ -30,13 +30,19 @@ bool readLines(const QString &path, QStringList &lines)
     return true;
 }
 
-bool replaceWithLines(const QString &path, const QStringList &lines)
+QByteArray crLfLines(const QStringList &lines)
 {
     QByteArray content;
     for (const QString &line : lines) {
         content += line.toUtf8();
         content += "\r\n";
     }
+    return content;
+}
+
+bool replaceWithLines(const QString &path, const QStringList &lines)
+{
+    const QByteArray content = crLfLines(lines);
     QSaveFile file(path);
     if (!ReplacingFile::open(file))
         return false;

@@ -13,6 +13,9 @@ namespace TextFiles {
 // the file cannot be read.
 bool readLines(const QString &path, QStringList &lines);
 
+// The lines as the program writes them: UTF-8, each ended by CR LF.
+QByteArray crLfLines(const QStringList &lines);
+
 // Writes the lines, each ended by CR LF, to a new file beside the target and then puts it
 // in the target's place, so a failed write leaves the old file as it was. An existing
 // target is replaced whether it is read-only or not (see ReplacingFile).

@@ -4,6 +4,7 @@
 #include "metadata/ErrorLog.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
+#include "platform/TextFiles.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -86,11 +87,7 @@ bool save(const QString &path, const QStringList &entries, const Rest &rest)
 {
     if (rest.leaveAlone || !RegularFile::isRegularOrMissing(path))
         return false;
-    QByteArray content;
-    for (const QString &line : entries) {
-        content += line.toUtf8();
-        content += "\r\n";
-    }
+    const QByteArray content = TextFiles::crLfLines(entries);
     QSaveFile file(path);
     if (!ReplacingFile::open(file))
         return false;

@@ -246,8 +246,8 @@ private Q_SLOTS:
     // A caller that stops waiting ends the child with everything it started.
     void stoppedByTheCaller()
     {
-        const QString program = make(QStringLiteral("child.sh"), "#!/bin/sh\nsleep 300 &\necho $! > \"$1\"\nwait\n");
-        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString program = TestFiles::writeProgram(path(QStringLiteral("child.sh")),
+                                                        "#!/bin/sh\nsleep 300 &\necho $! > \"$1\"\nwait\n");
         const QString pidFile = path(QStringLiteral("stopped.pid"));
         SystemProcessRunner runner([&] { return !QFile::exists(pidFile); });
         const ProcessResult run = runner.run(program, {pidFile}, 60000);
@@ -264,8 +264,7 @@ private Q_SLOTS:
         QFETCH(QString, script);
         QFETCH(bool, timedOut);
         QFETCH(bool, whileWaiting);
-        const QString program = make(QStringLiteral("child.sh"), "#!/bin/sh\n" + script.toUtf8());
-        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString program = TestFiles::writeProgram(path(QStringLiteral("child.sh")), "#!/bin/sh\n" + script.toUtf8());
         const QString pidFile = path(QStringLiteral("helper.pid"));
         int calls = 0;
         SystemProcessRunner runner(whileWaiting ? std::function<bool()>([&calls] { return ++calls > 0; }) : std::function<bool()>());

@@ -17,6 +17,16 @@ inline QString write(const QString &path, const QByteArray &content = QByteArray
     return path;
 }
 
+// A program the tests start in place of a real one: script written to path, made
+// executable by its owner. Returns path.
+inline QString writeProgram(const QString &path, const QByteArray &script = "#!/bin/sh\nexit 0\n")
+{
+    write(path, script);
+    if (!QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser))
+        qFatal("cannot make %s executable", qPrintable(path));
+    return path;
+}
+
 // The bytes of the file at path; empty when it cannot be read.
 inline QByteArray read(const QString &path)
 {

@@ -10,6 +10,7 @@
 #include "shell/gui/FrmMain.h"
 
 #include "support/Strings.h"
+#include "support/TestFiles.h"
 #include "support/WidgetFit.h"
 #include "support/WindowTest.h"
 
@@ -191,18 +192,13 @@ private Q_SLOTS:
         // A converter that takes a while: it marks that it runs, then writes a workbook.
         QTemporaryDir fakeBin;
         const QString running = fakeBin.filePath(QStringLiteral("running"));
-        const QString converter = fakeBin.filePath(QStringLiteral("soffice"));
-        {
-            QFile f(converter);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\n"
-                    "touch '" + running.toUtf8() + "'\n"
-                    "sleep 1\n"
-                    "prev=; for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                    "printf '\\320\\317\\021\\340\\241\\261\\032\\341' > \"$out/$(basename \"$last\" .txt).xls\"\n"
-                    "rm '" + running.toUtf8() + "'\n");
-        }
-        QVERIFY(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        TestFiles::writeProgram(fakeBin.filePath(QStringLiteral("soffice")),
+                                "#!/bin/sh\n"
+                                "touch '" + running.toUtf8() + "'\n"
+                                "sleep 1\n"
+                                "prev=; for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+                                "printf '\\320\\317\\021\\340\\241\\261\\032\\341' > \"$out/$(basename \"$last\" .txt).xls\"\n"
+                                "rm '" + running.toUtf8() + "'\n");
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", fakeBin.path().toUtf8() + ':' + path);
 

@@ -23,12 +23,6 @@ class TestDlgAbout : public QObject
 
     QByteArray m_savedPath;
 
-    static void makeProgram(const QString &path)
-    {
-        TestFiles::write(path, "#!/bin/sh\nexit 0\n");
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -188,9 +182,9 @@ private Q_SLOTS:
         Registry::setLocation(TestFiles::write(dir.filePath(QStringLiteral("registry.ini")),
                                                registry.replace("$D", dir.path().toUtf8())));
         for (const QString &name : onPath)
-            makeProgram(dir.filePath(QStringLiteral("bin/") + name));
+            TestFiles::writeProgram(dir.filePath(QStringLiteral("bin/") + name));
         for (const QString &name : inFolder)
-            makeProgram(dir.filePath(QStringLiteral("tools/") + name));
+            TestFiles::writeProgram(dir.filePath(QStringLiteral("tools/") + name));
         qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))));
         Shell::setNextResult(starts);
 
