@@ -79,7 +79,7 @@ ImageInfoResult describe(const ImageFacts &facts)
     info.colourRepresentation = words.at(2);
 
     if (info.fileType == QLatin1String("TIF"))
-        info.pageCount = QString::number(facts.pages);
+        info.pageCount = facts.pages >= 0 ? QString::number(facts.pages) : QString();
     result.ok = true;
     return result;
 }

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failsAsGetImageInfo();
     void fifoDoesNotBlock();
     void recordsBeforeTheFirstImage_data();
+    void pagesCountedWithinABound_data();
+    void pagesCountedWithinABound();
     void recordsBeforeTheFirstImage();
     void memoryReadMatchesFileRead();
     void codeNamesOutsideTheFixtures_data();
@@ -230,6 +232,78 @@ void TestImageInfo::recordsBeforeTheFirstImage()
     QVERIFY2(result.ok, qPrintable(result.failure.description));
     QCOMPARE(result.info.width, QStringLiteral("10"));
     QCOMPARE(result.info.imageType, imageType);
+}
+
+namespace {
+
+// A TIFF of one-pixel grey pages, each a directory of nine tags, chained in file order;
+// classic or BigTIFF, little-endian.
+QByteArray tiffOfPages(int pages, bool bigTiff)
+{
+    auto put = [](QByteArray &out, quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    const int countBytes = bigTiff ? 8 : 2, entryBytes = bigTiff ? 20 : 12, offsetBytes = bigTiff ? 8 : 4;
+    const int headerBytes = bigTiff ? 16 : 8;
+    const quint64 pixelAt = quint64(headerBytes);
+    const quint64 firstDirectory = pixelAt + 2;
+    const struct { quint16 tag, type; quint64 value; } tags[] = {
+        {256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+        {273, 4, pixelAt}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
+    const int directoryBytes = countBytes + 9 * entryBytes + offsetBytes;
+    QByteArray out("II");
+    if (bigTiff) {
+        put(out, 43, 2);
+        put(out, 8, 2);
+        put(out, 0, 2);
+        put(out, firstDirectory, 8);
+    } else {
+        put(out, 42, 2);
+        put(out, firstDirectory, 4);
+    }
+    out.append(2, '\0');   // the pixel and a pad byte
+    out.reserve(out.size() + qsizetype(pages) * directoryBytes);
+    for (int p = 0; p < pages; ++p) {
+        put(out, 9, countBytes);
+        for (const auto &t : tags) {
+            put(out, t.tag, 2);
+            put(out, t.type, 2);
+            put(out, 1, bigTiff ? 8 : 4);
+            put(out, t.value, bigTiff ? 8 : 4);
+        }
+        const quint64 next = p + 1 < pages ? firstDirectory + quint64(p + 1) * quint64(directoryBytes) : 0;
+        put(out, next, offsetBytes);
+    }
+    return out;
+}
+
+} // namespace
+
+void TestImageInfo::pagesCountedWithinABound_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("bigTiff");
+    QTest::addColumn<QString>("pageCount");
+    QTest::newRow("one page") << 1 << false << "1";
+    QTest::newRow("BigTIFF, three pages") << 3 << true << "3";
+    QTest::newRow("65,536 pages") << 65536 << false << "65536";
+    // Millions of directories would take seconds to count: past the bound the count is
+    // unknown, and the other facts stay.
+    QTest::newRow("65,537 pages") << 65537 << false << "";
+}
+
+void TestImageInfo::pagesCountedWithinABound()
+{
+    QFETCH(int, pages);
+    QFETCH(bool, bigTiff);
+    QFETCH(QString, pageCount);
+    const QByteArray tiff = tiffOfPages(pages, bigTiff);
+    const ImageInfoResult result = GetImageInfoFromMemory(tiff.constData(), size_t(tiff.size()), QStringLiteral("pages.tif"));
+    QVERIFY2(result.ok, qPrintable(result.failure.description));
+    QCOMPARE(result.info.width, QStringLiteral("1"));
+    QCOMPARE(result.info.imageType, QStringLiteral("8 bit grayscale"));
+    QCOMPARE(result.info.pageCount, pageCount);
 }
 
 // The fuzzer reads from memory; what it finds must hold for files too.

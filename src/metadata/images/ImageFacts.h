@@ -18,7 +18,7 @@ struct ImageFacts
     // Whole dots per inch; 0 when the file stores none.
     qint64 horizontalResolution = 0;
     qint64 verticalResolution = 0;
-    qint64 pages = 1;
+    qint64 pages = 1;   // -1: more than the reader counts, unknown
 };
 
 // The header readers of the single formats. Each fills facts (the file type is set by the

@@ -7,6 +7,8 @@
 #include <limits>
 #include <mutex>
 
+#include <QSet>
+
 #include <tiffio.h>
 
 namespace ImageReaders {
@@ -171,6 +173,54 @@ qint32 imageTypeCode(TIFF *tif, bool photometricGuessed)
     return ImageCodes::TypeUnknown;
 }
 
+// More pages than any scanned document has. Counting millions of directories would hold
+// the reader for seconds; past this many the page count is unknown.
+constexpr qint64 MaxPagesCounted = 65536;
+
+quint64 fromBytes(const unsigned char *bytes, int length, bool bigEndian)
+{
+    quint64 value = 0;
+    for (int i = 0; i < length; ++i)
+        value |= quint64(bytes[bigEndian ? i : length - 1 - i]) << (8 * (length - 1 - i));
+    return value;
+}
+
+// The directories of the file, counted as libtiff counts them: along the chain of next
+// offsets from the header, until an offset of 0, a directory that cannot be read, or one
+// already seen (a loop). -1 when there are more than MaxPagesCounted. Only the count and
+// the next offset of each directory are read, through the source's block.
+qint64 countDirectories(ImageSource &source)
+{
+    unsigned char header[16];
+    if (!source.readExact(0, header, 8))
+        return 0;
+    const bool bigEndian = header[0] == 'M';
+    const bool big = fromBytes(header + 2, 2, bigEndian) == 43;   // BigTIFF
+    if (big && !source.readExact(8, header + 8, 8))
+        return 0;
+    const int countBytes = big ? 8 : 2;
+    const int entryBytes = big ? 20 : 12;
+    const int offsetBytes = big ? 8 : 4;
+    quint64 offset = big ? fromBytes(header + 8, 8, bigEndian) : fromBytes(header + 4, 4, bigEndian);
+    QSet<quint64> seen;
+    qint64 count = 0;
+    while (offset != 0 && !seen.contains(offset)) {
+        seen.insert(offset);
+        unsigned char field[8];
+        if (offset > quint64(source.size()) || !source.readExact(qint64(offset), field, countBytes))
+            break;
+        const quint64 entries = fromBytes(field, countBytes, bigEndian);
+        const quint64 nextAt = offset + quint64(countBytes) + entries * quint64(entryBytes);
+        if (entries > quint64(source.size()) || nextAt > quint64(source.size())
+            || !source.readExact(qint64(nextAt), field, offsetBytes))
+            break;
+        if (++count > MaxPagesCounted)
+            return -1;
+        offset = fromBytes(field, offsetBytes, bigEndian);
+    }
+    return count;
+}
+
 qint64 resolution(TIFF *tif, ttag_t tag, uint16_t unit)
 {
     float value = 0;
@@ -222,9 +272,8 @@ bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &
     facts.horizontalResolution = resolution(tif, TIFFTAG_XRESOLUTION, unit);
     facts.verticalResolution = resolution(tif, TIFFTAG_YRESOLUTION, unit);
 
-    // libtiff stops at a directory that points back to one already seen, so a loop ends.
-    facts.pages = countPages ? qint64(TIFFNumberOfDirectories(tif)) : 1;
     TIFFClose(tif);
+    facts.pages = countPages ? countDirectories(source) : 1;
     return true;
 }
 
