@@ -15,6 +15,9 @@ namespace RegularFile {
 bool openForReading(QFile &file, const QString &path);
 bool openForAppending(QFile &file, const QString &path);
 
+// The same as a descriptor the caller owns; -1, with errno set, on failure.
+int openDescriptorForAppending(const QString &path);
+
 // True when nothing is at path, or a regular file is (links followed).
 bool isRegularOrMissing(const QString &path);
 

@@ -5,6 +5,13 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TextFiles {
 
 bool readLines(const QString &path, QStringList &lines)
@@ -60,44 +67,114 @@ TextFileWriter::~TextFileWriter()
     close();
 }
 
+namespace {
+
+// Where the next byte goes in a regular file; -1 for anything else (a pipe, a terminal),
+// which cannot be cut back.
+qint64 completeOffset(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const off_t position = ::lseek(fd, 0, SEEK_END);
+    return position < 0 ? -1 : qint64(position);
+}
+
+} // namespace
+
 bool TextFileWriter::open(const QString &path, Mode mode)
 {
     close();
     m_failed = false;
-    if (mode == Append) {
-        m_file.setFileName(QString());
-        return RegularFile::openForAppending(m_file, path);
+    m_error = 0;
+    m_fd = mode == Append ? RegularFile::openDescriptorForAppending(path)
+                          : ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        m_error = errno;
+        m_failed = true;
+        return false;
     }
-    m_file.setFileName(path);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_owned = true;
+    m_complete = completeOffset(m_fd);
+    return true;
 }
 
 bool TextFileWriter::attach(int descriptor)
 {
     close();
     m_failed = false;
-    return m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    m_error = 0;
+    if (::fcntl(descriptor, F_GETFL) < 0) {
+        m_error = errno;
+        m_failed = true;
+        return false;
+    }
+    m_fd = descriptor;
+    m_owned = false;
+    // Standard output redirected to a file is written at its present end, as the shell
+    // opened it; only what this writer adds is ever cut back.
+    struct stat st;
+    m_complete = -1;
+    if (::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+        m_complete = position < 0 ? -1 : qint64(position);
+    }
+    return true;
 }
 
 bool TextFileWriter::writeLine(const QString &line)
 {
-    if (!m_file.isOpen())
+    if (m_fd < 0 || m_failed)
         return false;
-    QByteArray bytes = line.toUtf8();
-    bytes += "\r\n";
-    if (m_file.write(bytes) != bytes.size())
-        m_failed = true;
-    return !m_failed;
+    m_block += line.toUtf8();
+    m_block += "\r\n";
+    return m_block.size() < BlockBytes || flushBlock();
+}
+
+bool TextFileWriter::flushBlock()
+{
+    qsizetype written = 0;
+    while (written < m_block.size()) {
+        const ssize_t n = ::write(m_fd, m_block.constData() + written, size_t(m_block.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = n < 0 ? errno : ENOSPC;
+            m_failed = true;
+            // Keep the complete lines of what went out, and not a byte of a half line.
+            if (m_complete >= 0) {
+                const qsizetype lineEnd = written > 0 ? m_block.lastIndexOf('\n', written - 1) : -1;
+                const int kept = ::ftruncate(m_fd, off_t(m_complete + lineEnd + 1));
+                Q_UNUSED(kept);
+            }
+            m_block.clear();
+            return false;
+        }
+        written += n;
+    }
+    if (m_complete >= 0)
+        m_complete += written;
+    m_block.clear();
+    return true;
 }
 
 bool TextFileWriter::close()
 {
-    if (!m_file.isOpen())
+    if (m_fd < 0)
         return !m_failed;
-    if (!m_file.flush())
+    if (!m_failed)
+        flushBlock();
+    if (m_owned && ::close(m_fd) != 0 && !m_failed) {
+        m_error = errno;
         m_failed = true;
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        m_failed = true;
+    }
+    m_fd = -1;
+    m_owned = false;
+    m_block.clear();
     return !m_failed;
+}
+
+QString TextFileWriter::errorString() const
+{
+    return m_error ? QString::fromLocal8Bit(std::strerror(m_error)) : QString();
 }

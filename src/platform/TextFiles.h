@@ -23,7 +23,10 @@ bool replaceWithLines(const QString &path, const QStringList &lines);
 
 } // namespace TextFiles
 
-// Writes a text file line by line, each line ended by CR LF, keeping nothing in memory.
+// Writes a text file line by line, each line ended by CR LF, keeping only a block of whole
+// lines in memory. A file is only ever left holding complete lines: when a write fails (a
+// full disk, a file size limit), the file is cut back to its last complete line and the
+// writer reports the system's reason.
 class TextFileWriter
 {
 public:
@@ -40,12 +43,23 @@ public:
     // Writes to a descriptor that is already open, such as standard output: nothing is
     // truncated, and close() flushes but leaves the descriptor open.
     bool attach(int descriptor);
+    // False once anything could not be stored; nothing more is written then.
     bool writeLine(const QString &line);
-    // Flushes and closes; false when anything written could not be stored.
+    // Writes what is held and closes; false when anything written could not be stored.
     bool close();
-    QString errorString() const { return m_file.errorString(); }
+    // Why the last open or write failed, in the system's words ("No space left on device").
+    QString errorString() const;
+
+    // Lines are held until this many bytes are waiting.
+    static constexpr qsizetype BlockBytes = 64 * 1024;
 
 private:
-    QFile m_file;
+    bool flushBlock();
+
+    int m_fd = -1;
+    bool m_owned = false;       // the descriptor is ours to close
+    QByteArray m_block;         // whole lines not yet written
+    qint64 m_complete = -1;     // file offset after the last complete line; -1: not a regular file
+    int m_error = 0;            // errno of the failure
     bool m_failed = false;
 };
