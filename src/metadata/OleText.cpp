@@ -85,32 +85,39 @@ bool decodeWithIconv(QByteArrayView bytes, quint32 codePage, QString *text)
     size_t inLeft = size_t(bytes.size());
     char *outPtr = out.data();
     size_t outLeft = size_t(out.size());
+    auto makeRoom = [&](size_t needed) {
+        if (outLeft >= needed)
+            return;
+        const qsizetype used = outPtr - out.data();
+        out.resize(out.size() + qsizetype(needed) + out.size());
+        outPtr = out.data() + used;
+        outLeft = size_t(out.size() - used);
+    };
+    // Some converters (Windows-1255 and -1258 among them) hold a letter back until they
+    // know no combining mark follows; only a flush gives it up.
+    auto flush = [&] {
+        makeRoom(32);
+        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    };
     const QByteArray replacement("\xFD\xFF", 2); // U+FFFD, little-endian
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
             break;
         if (errno == E2BIG) {
-            const qsizetype used = outPtr - out.data();
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = size_t(out.size() - used);
+            makeRoom(outLeft + 64);
             continue;
         }
-        // EILSEQ or EINVAL (a sequence cut off at the end): one replacement character for
-        // the offending byte, then go on with the next one.
-        if (outLeft < 2) {
-            const qsizetype used = outPtr - out.data();
-            out.resize(out.size() + 16);
-            outPtr = out.data() + used;
-            outLeft = size_t(out.size() - used);
-        }
+        // EILSEQ or EINVAL (a sequence cut off at the end): what was held back, then one
+        // replacement character for the offending byte, then go on with the next one.
+        flush();
+        makeRoom(2);
         memcpy(outPtr, replacement.constData(), 2);
         outPtr += 2;
         outLeft -= 2;
         ++in;
         --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    flush();
     *text = OleText::decodeUtf16(QByteArrayView(out.constData(), outPtr - out.constData()));
     return true;
 }

@@ -357,6 +357,11 @@ void TestDocumentPropertySet::codePages_data()
     QTest::newRow("949") << 949u << QByteArray("\xc7\xd1\xb1\xb9") << QStringLiteral("한국");
     QTest::newRow("950") << 950u << QByteArray("\xa4\xa4\xa4\xe5") << QStringLiteral("中文");
     QTest::newRow("1251") << 1251u << QByteArray("\xcf\xf0\xe8") << QStringLiteral("При");
+    // Converters that hold a letter back, in case a combining mark follows, give it up
+    // only when flushed: the last letter must not be lost.
+    QTest::newRow("1255 Hebrew title") << 1255u << QByteArray("\xf9\xec\xe5\xed") << QStringLiteral("שלום");
+    QTest::newRow("1258 Vietnamese, a combining mark") << 1258u << QByteArray("Vi\xea\xf2t Nam") << QStringLiteral("Vi\u1ec7t Nam");
+    QTest::newRow("1255 held letter before an invalid byte") << 1255u << QByteArray("\xf9\xff\xec") << QStringLiteral("ש\uFFFDל");
 }
 
 void TestDocumentPropertySet::codePages()
