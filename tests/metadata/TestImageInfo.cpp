@@ -30,6 +30,8 @@ private Q_SLOTS:
     void fifoDoesNotBlock();
     void recordsBeforeTheFirstImage_data();
     void pagesCountedWithinABound_data();
+    void jpegOfEveryCodingProcess_data();
+    void jpegOfEveryCodingProcess();
     void pagesCountedWithinABound();
     void recordsBeforeTheFirstImage();
     void memoryReadMatchesFileRead();
@@ -304,6 +306,64 @@ void TestImageInfo::pagesCountedWithinABound()
     QCOMPARE(result.info.width, QStringLiteral("1"));
     QCOMPARE(result.info.imageType, QStringLiteral("8 bit grayscale"));
     QCOMPARE(result.info.pageCount, pageCount);
+}
+
+void TestImageInfo::jpegOfEveryCodingProcess_data()
+{
+    QTest::addColumn<int>("frameMarker");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("components");
+    QTest::addColumn<QString>("imageType");   // empty: the read fails
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("baseline") << 0xC0 << 8 << 1 << "8 bit grayscale" << "";
+    QTest::newRow("progressive") << 0xC2 << 8 << 3 << "24 bit RGB" << "";
+    QTest::newRow("arithmetic") << 0xC9 << 8 << 3 << "24 bit RGB" << "";
+    // Processes the library does not decode: their frame header is read all the same.
+    QTest::newRow("lossless") << 0xC3 << 8 << 1 << "8 bit grayscale" << "";
+    QTest::newRow("hierarchical") << 0xC5 << 8 << 3 << "24 bit RGB" << "";
+    QTest::newRow("lossless, arithmetic") << 0xCB << 8 << 3 << "24 bit RGB" << "";
+    // 16-bit samples have no image type code: the read fails as for a 12-bit JPEG, not as
+    // a damaged file.
+    QTest::newRow("lossless, 16-bit") << 0xC3 << 16 << 1 << "" << "Subscript out of range";
+}
+
+// A JPEG of one frame of each coding process: SOI, a JFIF block of 300 dpi, the frame
+// header (7 × 5), the scan header, a scan byte and EOI.
+void TestImageInfo::jpegOfEveryCodingProcess()
+{
+    QFETCH(int, frameMarker);
+    QFETCH(int, precision);
+    QFETCH(int, components);
+    QFETCH(QString, imageType);
+    QFETCH(QString, failure);
+    QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600010101012c012c0000");
+    const int frameLength = 8 + 3 * components;
+    jpeg += char(0xff);
+    jpeg += char(frameMarker);
+    jpeg += char(frameLength >> 8);
+    jpeg += char(frameLength & 0xff);
+    jpeg += char(precision);
+    jpeg += QByteArray::fromHex("00050007");
+    jpeg += char(components);
+    for (int c = 1; c <= components; ++c)
+        jpeg += QByteArray(1, char(c)) + QByteArray::fromHex("1100");
+    const int scanLength = 6 + 2 * components;
+    jpeg += QByteArray::fromHex("ffda") + char(scanLength >> 8) + char(scanLength & 0xff) + char(components);
+    for (int c = 1; c <= components; ++c)
+        jpeg += QByteArray(1, char(c)) + QByteArray(1, '\0');
+    jpeg += QByteArray::fromHex("003f00") + QByteArray::fromHex("00ffd9");
+
+    const ImageInfoResult result = GetImageInfoFromMemory(jpeg.constData(), size_t(jpeg.size()), QStringLiteral("frame.jpg"));
+    if (imageType.isEmpty()) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure.description, failure);
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(result.failure.description));
+    const QStringList facts = {result.info.width, result.info.height, result.info.horizontalResolution,
+                               result.info.compression, result.info.imageType};
+    QCOMPARE(facts, (QStringList{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("300"),
+                                 QStringLiteral("JPEG"), imageType}));
 }
 
 // The fuzzer reads from memory; what it finds must hold for files too.

@@ -95,6 +95,27 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 void silentOutput(j_common_ptr) {}
 
+// What the library read: the frame header (all zero before a frame), the JFIF density and
+// the first APP1 block that holds an EXIF resolution.
+void keepHeader(const jpeg_decompress_struct &cinfo, JpegHeader &header)
+{
+    header.width = cinfo.image_width;
+    header.height = cinfo.image_height;
+    header.components = cinfo.num_components;
+    header.precision = cinfo.data_precision;
+    header.sawJfif = cinfo.saw_JFIF_marker;
+    header.densityUnit = cinfo.density_unit;
+    header.xDensity = cinfo.X_density;
+    header.yDensity = cinfo.Y_density;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker != App1)
+            continue;
+        header.exif = readExifResolution(m->data, m->data_length);
+        if (header.exif.found)
+            break;
+    }
+}
+
 // Returns 0 when the header was read, else the library's message code (the text is in
 // error.message).
 int readHeader(ImageSource &source, JpegHeader &header, JpegError &error)
@@ -111,11 +132,9 @@ int readHeader(ImageSource &source, JpegHeader &header, JpegError &error)
     if (setjmp(error.jump)) {
         const int code = error.pub.msg_code;
         // The frame header was read before the library refused its sample precision, so
-        // what it said is still there.
-        header.width = cinfo.image_width;
-        header.height = cinfo.image_height;
-        header.components = cinfo.num_components;
-        header.precision = cinfo.data_precision;
+        // what it said is still there; so are the markers before a frame the library
+        // does not take at all.
+        keepHeader(cinfo, header);
         jpeg_destroy_decompress(&cinfo);
         return code == 0 ? -1 : code;
     }
@@ -129,24 +148,51 @@ int readHeader(ImageSource &source, JpegHeader &header, JpegError &error)
     cinfo.src = &input.pub;
     jpeg_save_markers(&cinfo, App1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
-
-    header.width = cinfo.image_width;
-    header.height = cinfo.image_height;
-    header.components = cinfo.num_components;
-    header.precision = cinfo.data_precision;
-    header.sawJfif = cinfo.saw_JFIF_marker;
-    header.densityUnit = cinfo.density_unit;
-    header.xDensity = cinfo.X_density;
-    header.yDensity = cinfo.Y_density;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker != App1)
-            continue;
-        header.exif = readExifResolution(m->data, m->data_length);
-        if (header.exif.found)
-            break;
-    }
+    keepHeader(cinfo, header);
     jpeg_destroy_decompress(&cinfo);
     return 0;
+}
+
+bool isFrameMarker(int marker)
+{
+    // SOF0 to SOF15, but for DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The frame header of a file whose coding process libjpeg does not take (lossless, the
+// hierarchical ones): the markers are walked from the start to the first frame marker,
+// whatever its kind, within the bytes a header may take.
+bool scanFrameHeader(ImageSource &source, JpegHeader &header)
+{
+    qint64 position = 2;   // after SOI
+    unsigned char bytes[6];
+    while (position < MaxHeaderBytes && source.readExact(position, bytes, 4) && bytes[0] == 0xFF) {
+        const int marker = bytes[1];
+        if (marker == 0xFF) {   // a fill byte before the marker
+            ++position;
+            continue;
+        }
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {   // no length
+            position += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)   // the end, or the scan, before any frame
+            return false;
+        const int length = (bytes[2] << 8) | bytes[3];
+        if (length < 2)
+            return false;
+        if (isFrameMarker(marker)) {
+            if (length < 8 || !source.readExact(position + 4, bytes, 6))
+                return false;
+            header.precision = bytes[0];
+            header.height = quint32((bytes[1] << 8) | bytes[2]);
+            header.width = quint32((bytes[3] << 8) | bytes[4]);
+            header.components = bytes[5];
+            return header.width > 0 && header.height > 0 && header.components > 0;
+        }
+        position += 2 + length;
+    }
+    return false;
 }
 
 } // namespace
@@ -159,7 +205,10 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
     // A 12-bit (or other) precision is a well-formed image without a code in the table:
     // report it with image type 0 like any other unlisted kind.
     const bool unlistedPrecision = code == JERR_BAD_PRECISION && header.width > 0 && header.height > 0;
-    if (code != 0 && !unlistedPrecision) {
+    // A coding process the library does not decode (lossless, hierarchical) is refused
+    // before its frame header; the header is there all the same.
+    const bool otherProcess = code == JERR_SOF_UNSUPPORTED && scanFrameHeader(source, header);
+    if (code != 0 && !unlistedPrecision && !otherProcess) {
         problem = QString::fromLatin1(error.message);
         return false;
     }
