@@ -2,6 +2,8 @@
 
 #include "core/FileNameBytes.h"
 #include "export/ExportLines.h"
+#include "metadata/ColumnTable.h"
+#include "metadata/DocumentCells.h"
 #include "metadata/DocumentInfo.h"
 #include "metadata/DocumentReader.h"
 #include "metadata/ImageInfo.h"
@@ -35,6 +37,32 @@ QString whyNoFacts(const QByteArray &nativePath)
     return QStringLiteral("its facts cannot be read");
 }
 
+// What the columns asked for need read: the general columns that the path alone gives
+// (title, name, extension, location, url) need nothing; the others the file facts; the
+// document and image columns their reader as well.
+struct Needs
+{
+    bool facts = false;
+    bool document = false;
+    bool image = false;
+};
+
+Needs needsOf(const QList<int> &columns)
+{
+    Needs needs;
+    for (const int n : columns) {
+        const int cell = n - 1;
+        if (cell >= DocumentCells::First && cell <= DocumentCells::Last)
+            needs.document = true;
+        else if (n >= ColumnTable::FirstImage && n <= ColumnTable::LastImage)
+            needs.image = true;
+        else if (n == 3 || n >= 7)
+            needs.facts = true;
+    }
+    needs.facts = needs.facts || needs.document || needs.image;
+    return needs;
+}
+
 } // namespace
 
 namespace ExportLines {
@@ -43,6 +71,14 @@ QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, i
                       QString *shownPath, ExportProblems *problems)
 {
     const QString path = FileNameBytes::decoded(nativePath);
+    // Only what the chosen columns show is read: an export of the paths alone costs no
+    // more than the walk that found them.
+    const Needs needs = needsOf(columns);
+    if (!needs.facts) {
+        if (shownPath)
+            *shownPath = path;
+        return FileValues(path, nullptr, selectedDriveType, nullptr, nullptr).line(columns);
+    }
     FileFacts facts;
     if (!readFileFacts(nativePath, facts)) {
         if (shownPath)
@@ -56,7 +92,7 @@ QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, i
 
     const QString type = RowValues::typeWord(facts.name);
     DocumentInfo document;
-    const bool isDocument = RowValues::isDocumentType(type);
+    const bool isDocument = needs.document && RowValues::isDocumentType(type);
     if (isDocument) {
         document = GetDocumentInfo(facts.nativePath);
         // The document reader gives empty fields for a file it cannot open, the same as for
@@ -65,7 +101,7 @@ QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, i
             problems->fileNotRead(facts.path, QStringLiteral("Cannot open the file: ") + systemError(errno));
     }
     ImageInfoResult image;
-    if (RowValues::isImageType(type)) {
+    if (needs.image && RowValues::isImageType(type)) {
         image = GetImageInfo(facts.nativePath);
         if (!image.ok && problems)
             problems->fileNotRead(facts.path, image.failure.description);

@@ -17,9 +17,9 @@ public:
 namespace ExportLines {
 
 // The line that the export of all files writes for the found file at path, its values read
-// afresh: the file facts, and the document or image properties for a file of those types
-// (the readers run for every such file, chosen columns or not, as the row builder runs
-// them). A file that can no longer be read still gets its line, with what its path tells.
+// afresh, as far as the chosen columns show them: the file facts, and the document or
+// image properties for a file of those types. Columns that the path alone gives read
+// nothing. A file that can no longer be read still gets its line, with what its path tells.
 // shownPath, when given, receives the path the window shows while the line is built.
 // The file is opened by nativePath; the line holds its decoded text (core/FileNameBytes.h).
 QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, int selectedDriveType,

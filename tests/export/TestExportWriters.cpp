@@ -1,8 +1,11 @@
 #include "support/ExportFiles.h"
 #include "support/RecordingReporter.h"
 #include "support/Strings.h"
+#include "support/TestFiles.h"
 
+#include "export/ExportLines.h"
 #include "export/ExportWriters.h"
+#include "export/FoundFileLine.h"
 #include "metadata/ResultColumns.h"
 #include "metadata/RowBuilder.h"
 #include "metadata/RowValues.h"
@@ -205,6 +208,30 @@ private Q_SLOTS:
             const ExportResult result = run(writer, {file}, path(chosen), {2}, reporter);
             QCOMPARE(result.textPath, path(written));
             QCOMPARE(fileBytes(path(written)), QByteArray("Name\r\na.txt\r\n"));
+        }
+    }
+
+    // A line of chosen columns reads only what they show, and holds exactly the fields of
+    // the line of every column: path-only columns, facts, one document or image column,
+    // for a document, an image, a plain file and a file gone since it was found.
+    void chosenColumnsWriteWhatAllColumnsWrite()
+    {
+        const QStringList files = {copyFixture(QStringLiteral("documents/counts.doc"), QStringLiteral("c.doc")),
+                                   copyFixture(QStringLiteral("images/jpeg-exif.jpg"), QStringLiteral("e.jpg")),
+                                   TestFiles::write(path(QStringLiteral("plain.txt")), "text"),
+                                   path(QStringLiteral("gone.doc"))};
+        QList<int> all;
+        for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
+            all << n;
+        const QList<QList<int>> choices = {{6}, {1, 2, 4, 5, 6}, {3}, {6, 7, 11}, {14}, {38, 6}, {41}};
+        for (const QString &file : files) {
+            const QStringList every = ExportLines::foundFileLine(file, all, DriveType::Fixed).split(QLatin1Char('^'));
+            for (const QList<int> &chosen : choices) {
+                QStringList expected;
+                for (const int n : chosen)
+                    expected << every.at(n - 1);
+                QCOMPARE(ExportLines::foundFileLine(file, chosen, DriveType::Fixed), expected.join(QLatin1Char('^')));
+            }
         }
     }
 
