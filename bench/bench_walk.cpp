@@ -13,6 +13,10 @@
 // differs from find's, so the lists are compared sorted, each from a run of its own.
 // Both are run once before timing, to warm the page cache, then three times each in
 // turn; the best time of each is shown.
+//
+// Then Stop: a walk of a flat folder of 50,000 files (made in a temporary folder) with
+// 1,000 patterns that match nothing is stopped from a hand-over 200 ms in, as the Stop
+// button does, and the time until the walk returns is shown (target: at most 50 ms).
 
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
@@ -21,6 +25,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStringList>
 
@@ -96,6 +102,48 @@ QStringList findList(const QString &tree)
 
 } // namespace
 
+// Milliseconds from the stop flag's setting (in a hand-over, 200 ms into the walk) to the
+// walk's return, with patterns that match no file of the folder: a flat folder of 50,000
+// files, where a pattern pass over one folder is long.
+// Prints the figure and returns it (-1: the walk never let Stop in after 200 ms).
+double stopAnswer()
+{
+    QTemporaryDir flat;
+    for (int i = 0; i < 50000; ++i) {
+        QFile file(flat.filePath(QStringLiteral("file%1.dat").arg(i)));
+        file.open(QIODevice::WriteOnly);
+    }
+    const QString tree = flat.path();
+    QStringList patterns;
+    for (int i = 0; i < 1000; ++i)
+        patterns << QStringLiteral("*.nomatch%1").arg(i);
+    ProgramState state;
+    state.StopRequested = false;
+    state.SearchStartTime = QTime::currentTime();
+    WalkCriteria criteria;
+    criteria.includeSubfolders = true;
+    WalkProgress progress;
+    QElapsedTimer clock;
+    qint64 stoppedAt = -1;
+    Yielder yielder([&] {
+        if (stoppedAt < 0 && clock.nsecsElapsed() >= 200'000'000) {
+            state.StopRequested = true;
+            stoppedAt = clock.nsecsElapsed();
+        }
+    });
+    int fileCount = 0;
+    FoundFiles found;
+    clock.start();
+    TotalFiles(tree, patterns, fileCount, found, criteria, state, progress, yielder);
+    const double answer = stoppedAt < 0 ? -1 : (clock.nsecsElapsed() - stoppedAt) / 1e6;
+    if (answer < 0)
+        std::printf("stop with 1,000 patterns that match nothing: no hand-over came after 200 ms; the walk ran "
+                    "%.0f ms to its end without letting Stop in\n", clock.nsecsElapsed() / 1e6);
+    else
+        std::printf("stop with 1,000 patterns that match nothing: answered in %.2f ms (target <= 50)\n", answer);
+    return answer;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -150,5 +198,6 @@ int main(int argc, char **argv)
     std::printf("best of 3: walk %.1f ms, find %.1f ms, ratio %.2f (target <= 1.20)\n",
                 bestWalk / 1e6, bestFind / 1e6, double(bestWalk) / double(bestFind));
     std::printf("longest gap between hand-overs: %.2f ms (target <= 50)\n", longestGap / 1e6);
+    stopAnswer();
     return sameCount && sameFiles ? 0 : 1;
 }
