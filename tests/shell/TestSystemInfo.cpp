@@ -2,6 +2,7 @@
 #include "shell/SystemInfo.h"
 
 #include "support/Strings.h"
+#include "support/SystemInfoFolders.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -79,15 +80,7 @@ private Q_SLOTS:
         QFETCH(std::optional<Tool>, expected);
 
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("tools")));
-        Registry::setLocation(TestFiles::write(dir.filePath(QStringLiteral("registry.ini")),
-                                               registry.replace("$D", dir.path().toUtf8())));
-        for (const QString &name : onPath)
-            TestFiles::writeProgram(dir.filePath(QStringLiteral("bin/") + name));
-        for (const QString &name : inFolder)
-            TestFiles::writeProgram(dir.filePath(QStringLiteral("tools/") + name));
-        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))));
+        QVERIFY(SystemInfoFolders::layOut(dir, registry, onPath, inFolder));
 
         const std::optional<Tool> found = SystemInfo::findTool();
         QCOMPARE(found.has_value(), expected.has_value());

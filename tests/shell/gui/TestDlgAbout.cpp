@@ -5,6 +5,7 @@
 #include "shell/gui/DlgAbout.h"
 
 #include "support/Strings.h"
+#include "support/SystemInfoFolders.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -178,14 +179,7 @@ private Q_SLOTS:
         QFETCH(bool, unavailable);
 
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")) && QDir(dir.path()).mkpath(QStringLiteral("tools")));
-        Registry::setLocation(TestFiles::write(dir.filePath(QStringLiteral("registry.ini")),
-                                               registry.replace("$D", dir.path().toUtf8())));
-        for (const QString &name : onPath)
-            TestFiles::writeProgram(dir.filePath(QStringLiteral("bin/") + name));
-        for (const QString &name : inFolder)
-            TestFiles::writeProgram(dir.filePath(QStringLiteral("tools/") + name));
-        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))));
+        QVERIFY(SystemInfoFolders::layOut(dir, registry, onPath, inFolder));
         Shell::setNextResult(starts);
 
         DlgAbout dialog;
