@@ -28,7 +28,8 @@ gif(sys.argv[1] + '/records-10k.gif', 10000, 1)
 PY
 
 calls() {   # the total of strace -c for one run over the link file $1
-    strace -f -c -o "$work/strace.txt" "$tool" --links "$1" -c 1 >/dev/null 2>&1 || true
+    # Every column, so that each file's reader runs.
+    strace -f -c -o "$work/strace.txt" "$tool" --links "$1" >/dev/null 2>&1 || true
     awk '$NF == "total" { print $(NF-2) }' "$work/strace.txt"
 }
 links() {   # a link file naming $1 $copies times (empty: no links)
