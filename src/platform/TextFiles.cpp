@@ -113,10 +113,12 @@ bool TextFileWriter::attach(int descriptor)
     m_owned = false;
     // Standard output redirected to a file is written at its present end, as the shell
     // opened it; only what this writer adds is ever cut back.
+    // Opened for appending (">>"), every write goes to the end, wherever the offset
+    // stands: the end is where this writer's lines begin.
     struct stat st;
     m_complete = -1;
     if (::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+        const off_t position = (::fcntl(descriptor, F_GETFL) & O_APPEND) ? st.st_size : ::lseek(descriptor, 0, SEEK_CUR);
         m_complete = position < 0 ? -1 : qint64(position);
     }
     return true;

@@ -7,7 +7,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // A write that the system refuses part way (a full disk) must leave only complete lines and
 // say why in the system's words. A file size limit refuses writes the way a full disk does,
@@ -15,6 +17,8 @@
 class TestTextFileWriter : public QObject
 {
     Q_OBJECT
+
+    static constexpr int AttachedAppending = 100;
 
     // Runs write with the process's file size limit set to limitBytes.
     template <typename Write>
@@ -38,6 +42,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("before");   // what the file held before the writer opened it
         QTest::newRow("new file") << int(TextFileWriter::Create) << QByteArray();
         QTest::newRow("appended to") << int(TextFileWriter::Append) << QByteArray("an older line\r\n");
+        // Standard output redirected with ">>": what the file held before stays.
+        QTest::newRow("attached, appending") << AttachedAppending << QByteArray("an older line\r\n");
     }
     void refusedWriteLeavesCompleteLines()
     {
@@ -53,11 +59,19 @@ private Q_SLOTS:
         QString reason;
         withFileSizeLimit(limit, [&] {
             TextFileWriter writer;
-            QVERIFY(writer.open(path, TextFileWriter::Mode(mode)));
+            int descriptor = -1;
+            if (mode == AttachedAppending) {
+                descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+                QVERIFY(descriptor >= 0 && writer.attach(descriptor));
+            } else {
+                QVERIFY(writer.open(path, TextFileWriter::Mode(mode)));
+            }
             while (accepted < 10000 && writer.writeLine(line))
                 ++accepted;
             closed = writer.close();
             reason = writer.errorString();
+            if (descriptor >= 0)
+                ::close(descriptor);
         });
         QVERIFY(accepted < 10000);
         QVERIFY(!closed);
