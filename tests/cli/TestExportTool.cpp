@@ -284,6 +284,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), bad));
         }
+        // The first read of a new file moves its access time; both exports read the image.
+        settleAccessTimes(dir.path());
         const QByteArray expected = windowExport(windowSearch(dir.path(), strings("*.*"), WalkCriteria()), allColumns(),
                                                  volumeOf(dir.path()).driveType);
 
