@@ -53,21 +53,31 @@ struct WalkRun
     FoundFiles found;
 };
 
+// What a search hands the walk: a fresh state, subfolders included, no date filter.
+struct SearchSetup
+{
+    ProgramState state;
+    WalkCriteria criteria;
+    WalkProgress progress;
+    int fileCount = 0;
+
+    SearchSetup()
+    {
+        state.StopRequested = false;
+        state.SearchStartTime = QTime::currentTime();
+        criteria.includeSubfolders = true;
+    }
+};
+
 WalkRun runWalk(const QString &tree)
 {
     WalkRun run;
-    ProgramState state;
-    state.StopRequested = false;
-    state.SearchStartTime = QTime::currentTime();
-    WalkCriteria criteria;
-    criteria.includeSubfolders = true;
-    WalkProgress progress;
+    SearchSetup search;
     Yielder yielder([] {});
-    int fileCount = 0;
     QElapsedTimer timer;
     timer.start();
-    const Failure failure = TotalFiles(tree, Patterns, fileCount, run.found, criteria, state,
-                                       progress, yielder);
+    const Failure failure = TotalFiles(tree, Patterns, search.fileCount, run.found, search.criteria, search.state,
+                                       search.progress, yielder);
     run.nanoseconds = timer.nsecsElapsed();
     run.longestGapNs = yielder.longestGapNs();
     if (failure.isFailure())
@@ -117,24 +127,18 @@ double stopAnswer()
     QStringList patterns;
     for (int i = 0; i < 1000; ++i)
         patterns << QStringLiteral("*.nomatch%1").arg(i);
-    ProgramState state;
-    state.StopRequested = false;
-    state.SearchStartTime = QTime::currentTime();
-    WalkCriteria criteria;
-    criteria.includeSubfolders = true;
-    WalkProgress progress;
+    SearchSetup search;
     QElapsedTimer clock;
     qint64 stoppedAt = -1;
     Yielder yielder([&] {
         if (stoppedAt < 0 && clock.nsecsElapsed() >= 200'000'000) {
-            state.StopRequested = true;
+            search.state.StopRequested = true;
             stoppedAt = clock.nsecsElapsed();
         }
     });
-    int fileCount = 0;
     FoundFiles found;
     clock.start();
-    TotalFiles(tree, patterns, fileCount, found, criteria, state, progress, yielder);
+    TotalFiles(tree, patterns, search.fileCount, found, search.criteria, search.state, search.progress, yielder);
     const double answer = stoppedAt < 0 ? -1 : (clock.nsecsElapsed() - stoppedAt) / 1e6;
     if (answer < 0)
         std::printf("stop with 1,000 patterns that match nothing: no hand-over came after 200 ms; the walk ran "

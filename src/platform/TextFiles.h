@@ -8,11 +8,6 @@
 // by CR LF.
 namespace TextFiles {
 
-// Reads every line; a line may end in CR LF, LF or CR, and the end of the file ends the
-// last line (no empty entry after a final line end). Blank lines are kept. False when
-// the file cannot be read.
-bool readLines(const QString &path, QStringList &lines);
-
 // The lines as the program writes them: UTF-8, each ended by CR LF.
 QByteArray crLfLines(const QStringList &lines);
 

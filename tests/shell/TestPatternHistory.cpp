@@ -64,9 +64,7 @@ private Q_SLOTS:
         write(path, file);
         QCOMPARE(PatternHistory::load(path), entries);
         QVERIFY(PatternHistory::save(path, entries));
-        QStringList again;
-        QVERIFY(TextFiles::readLines(path, again));
-        QCOMPARE(again, entries);
+        QCOMPARE(PatternHistory::load(path), entries);
         QVERIFY(contents(path).endsWith("\r\n"));
     }
 
