@@ -1,13 +1,17 @@
 #include "cli/CliOptions.h"
 
+#include "core/FileNameBytes.h"
 #include "export/ExportLines.h"
 #include "metadata/ResultColumns.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,10 +30,19 @@ QString describe()
         "complete line by line; an existing workbook is kept).");
 }
 
-// Where a file given on the command line is, for telling two of them apart.
+// Where a file given on the command line is, for telling two of them apart. The working
+// folder is taken as bytes, like the arguments, so that a name in it that is not UTF-8
+// still opens.
 QString absoluteClean(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    QString folder = QDir::currentPath();
+    if (char *working = ::getcwd(nullptr, 0)) {
+        folder = FileNameBytes::decodedLosslessly(working);
+        std::free(working);
+    }
+    return QDir::cleanPath(folder + QLatin1Char('/') + path);
 }
 
 CliCommand badUsage(const QString &reason)

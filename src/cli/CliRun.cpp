@@ -14,10 +14,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,20 +26,30 @@
 
 namespace {
 
-// A message stays one line on the terminal and in a log, whatever a file name holds.
+// A message stays one line on the terminal and in a log, whatever a file name holds. A
+// byte of a name given on the command line that is not UTF-8 is shown as \xNN, as the
+// walk's names are.
 QString oneLine(const QString &text)
 {
     QString line;
     line.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF && (i == 0 || !text.at(i - 1).isHighSurrogate())) {
+            static const char hexDigits[] = "0123456789ABCDEF";
+            const int byte = c.unicode() - 0xDC00;
+            line += QLatin1String("\\x");
+            line += QLatin1Char(hexDigits[byte >> 4]);
+            line += QLatin1Char(hexDigits[byte & 0x0F]);
+        } else if (c == QLatin1Char('\n')) {
             line += QLatin1String("\\n");
-        else if (c == QLatin1Char('\r'))
+        } else if (c == QLatin1Char('\r')) {
             line += QLatin1String("\\r");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
             line += QLatin1Char('?');
-        else
+        } else {
             line += c;
+        }
     }
     return line;
 }
@@ -117,18 +127,18 @@ bool CliRun::stopRequested()
 
 bool CliRun::checkFolder()
 {
-    const QFileInfo info(m_options.folder);
-    if (!info.exists()) {
+    struct stat info;
+    if (::stat(FileNameBytes::encoded(m_options.folder).constData(), &info) != 0) {
         say(QStringLiteral("cannot read folder %1: no such folder").arg(m_options.folder));
         return false;
     }
-    if (!info.isDir()) {
+    if (!S_ISDIR(info.st_mode)) {
         say(QStringLiteral("cannot read folder %1: not a folder").arg(m_options.folder));
         return false;
     }
     // The walk passes over folders it cannot open without a word; the one asked for must not
     // give an empty export that looks like a success.
-    DIR *dir = ::opendir(QFile::encodeName(m_options.folder).constData());
+    DIR *dir = ::opendir(FileNameBytes::encoded(m_options.folder).constData());
     if (!dir) {
         say(QStringLiteral("cannot read folder %1: %2").arg(m_options.folder, QString::fromLocal8Bit(std::strerror(errno))));
         return false;

@@ -1,13 +1,13 @@
 #include "cli/OwnFile.h"
 
+#include "core/FileNameBytes.h"
 #include "platform/FileFacts.h"
 #include "platform/Wildcard.h"
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -24,7 +24,7 @@ QByteArrayView lastComponent(QByteArrayView path)
 void OwnFile::remember(const QString &path)
 {
     m_name.clear();
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = FileNameBytes::encoded(path);
     struct stat st;
     if (::stat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
@@ -41,22 +41,41 @@ bool OwnFile::is(QByteArrayView nativePath) const
     return ::stat(nativePath.toByteArray().constData(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode;
 }
 
+namespace {
+
+// The real path of the folder at path (links and "." or ".." resolved), as bytes; empty
+// when there is none.
+QByteArray realFolder(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return QByteArray();
+    const QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+} // namespace
+
 bool walkWouldRead(const QString &path, const QString &folder, const QStringList &patterns, const WalkCriteria &criteria)
 {
-    const QFileInfo file(path);
-    if (!file.exists() || !file.isFile())
+    const QByteArray file = FileNameBytes::encoded(path);
+    struct stat st;
+    if (::stat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // Real paths on both sides: the walk follows no link below the folder it was given,
     // so a file it reaches lies in the real tree of that folder.
-    const QString home = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
-    const QString holder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray home = realFolder(folder.isEmpty() ? QByteArray("/") : FileNameBytes::encoded(folder));
+    const QByteArray holder = realFolder(slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.first(slash));
     if (home.isEmpty() || holder.isEmpty())
         return false;
     const bool inFolder = holder == home;
-    const bool below = holder.startsWith(home == QLatin1String("/") ? home : home + QLatin1Char('/'));
+    const bool below = holder.startsWith(home == "/" ? home : home + '/');
     if (!inFolder && !(criteria.includeSubfolders && below))
         return false;
-    const QString name = file.fileName();
+    // Matched as the walk matches names: on their decoded text.
+    const QString name = FileNameBytes::decoded(lastComponent(file));
     bool matched = false;
     for (const QString &pattern : patterns)
         matched = matched || WildcardPattern(pattern).matches(name);
@@ -65,7 +84,7 @@ bool walkWouldRead(const QString &path, const QString &folder, const QStringList
     if (criteria.dateField == 0)
         return true;
     FileFacts facts;
-    return readFileFacts(path, facts) && MatchesDateFilter(facts, criteria);
+    return readFileFacts(file, facts) && MatchesDateFilter(facts, criteria);
 }
 
 bool linksName(const FoundFiles &links, const QString &path)

@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/Interrupt.h"
 
+#include "core/FileNameBytes.h"
 #include "core/LocalZone.h"
 #include "core/Version.h"
 
@@ -20,7 +21,12 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("quillfen-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
 
-    const CliCommand command = parseCommandLine(QCoreApplication::arguments());
+    // The arguments as the bytes they are: a file name that is not UTF-8 must open as
+    // given, where QCoreApplication::arguments() would have replaced its odd bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << FileNameBytes::decodedLosslessly(argv[i]);
+    const CliCommand command = parseCommandLine(arguments);
     switch (command.kind) {
     case CliCommand::Help:
     case CliCommand::Version:

@@ -45,9 +45,57 @@ qsizetype sequenceLength(QByteArrayView bytes)
     return length;
 }
 
+// A byte that decodedLosslessly kept as U+DC80..U+DCFF: a low surrogate with no high one
+// before it.
+bool isByteStandIn(const QString &text, qsizetype i)
+{
+    const char16_t unit = text.at(i).unicode();
+    return unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+
 } // namespace
 
 namespace FileNameBytes {
+
+QByteArray encoded(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && !isByteStandIn(text, first))
+        ++first;
+    if (first == text.size())
+        return text.toUtf8();
+    QByteArray bytes = QStringView(text).first(first).toUtf8();
+    qsizetype start = first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (!isByteStandIn(text, i))
+            continue;
+        bytes += QStringView(text).sliced(start, i - start).toUtf8();
+        bytes += char(text.at(i).unicode() - 0xDC00);
+        start = i + 1;
+    }
+    bytes += QStringView(text).sliced(start).toUtf8();
+    return bytes;
+}
+
+QString decodedLosslessly(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = sequenceLength(bytes.sliced(i));
+        if (length > 0) {
+            text += QString::fromUtf8(bytes.sliced(i, length));
+            i += length;
+        } else {
+            text += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        }
+    }
+    return text;
+}
 
 QString escaped(QByteArrayView bytes)
 {

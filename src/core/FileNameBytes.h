@@ -21,11 +21,16 @@ inline QString decoded(QByteArrayView bytes)
 }
 
 // The bytes of a path given as text (what the user typed, a line of a link file read as
-// text): UTF-8, as every text path of the program.
-inline QByteArray encoded(const QString &text)
-{
-    return text.toUtf8();
-}
+// text): UTF-8, as every text path of the program, except that the stand-ins of
+// decodedLosslessly become the bytes they stand for again.
+QByteArray encoded(const QString &text);
+
+// Text for bytes that must be opened again later, such as a command-line argument: valid
+// UTF-8 sequences decode as usual, and every other byte b becomes the lone surrogate
+// U+DC00 + b (U+DC80 to U+DCFF, as no byte below 0x80 is ever invalid). No valid text holds
+// a lone surrogate, so encoded() gives exactly the bytes back. Shown to a user, such text
+// must go through escaped(encoded(text)).
+QString decodedLosslessly(QByteArrayView bytes);
 
 // The bytes decode without a replacement: the decoded text is the name.
 inline bool isValidUtf8(QByteArrayView bytes)

@@ -6,7 +6,6 @@
 #include "platform/FileFacts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -174,7 +173,8 @@ WorkbookResult convertText(WorkbookResult result, const QString &program, const 
     // The converter names the sheet and the workbook after its input file.
     const QString input = folder.filePath(QStringLiteral("in/") + sheet + QStringLiteral(".txt"));
     const QString output = folder.filePath(QStringLiteral("out/") + sheet + QStringLiteral(".xls"));
-    if (!QFile::copy(result.textPath, input))
+    QString copyError;
+    if (!WorkbookFiles::copyFile(result.textPath, input, copyError))
         return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
 
     const QStringList arguments = WorkbookConverterArguments(

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/FileNameBytes.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // The found-file list as the export of all files reads it: count() entries, the path of
@@ -13,7 +14,7 @@ public:
     virtual int count() const = 0;
     virtual QString at(int position) const = 0;
     // A list that holds text only opens its paths by their UTF-8.
-    virtual QByteArray pathBytes(int position) const { return QFile::encodeName(at(position)); }
+    virtual QByteArray pathBytes(int position) const { return FileNameBytes::encoded(at(position)); }
 };
 
 // Reads any list that offers count(), at(position) and pathBytes(position) with 1-based

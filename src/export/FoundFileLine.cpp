@@ -116,7 +116,7 @@ QString foundFileLine(const QByteArray &nativePath, const QList<int> &columns, i
 QString foundFileLine(const QString &path, const QList<int> &columns, int selectedDriveType,
                       QString *shownPath, ExportProblems *problems)
 {
-    return foundFileLine(QFile::encodeName(path), columns, selectedDriveType, shownPath, problems);
+    return foundFileLine(FileNameBytes::encoded(path), columns, selectedDriveType, shownPath, problems);
 }
 
 } // namespace ExportLines

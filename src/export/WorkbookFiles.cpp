@@ -1,12 +1,16 @@
 #include "export/WorkbookFiles.h"
 
-#include "platform/ReplacingFile.h"
+#include "core/FileNameBytes.h"
+#include "core/UniqueFd.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +19,8 @@ namespace WorkbookFiles {
 
 qint64 countLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!RegularFile::openForReading(file, path))
         return -1;
     qint64 lines = 0;
     bool afterCr = false;      // the last byte read was a CR (its LF may follow in the next block)
@@ -51,8 +55,8 @@ qint64 countLines(const QString &path)
 bool isCompoundFile(const QString &path)
 {
     static const char signature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!RegularFile::openForReading(file, path))
         return false;
     const QByteArray start = file.read(8);
     return start.size() == 8 && std::memcmp(start.constData(), signature, 8) == 0;
@@ -61,8 +65,8 @@ bool isCompoundFile(const QString &path)
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat first, second;
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0
+    return ::stat(FileNameBytes::encoded(a).constData(), &first) == 0
+        && ::stat(FileNameBytes::encoded(b).constData(), &second) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -75,42 +79,93 @@ QString errorText(int code)
 
 } // namespace
 
-bool moveReplacing(const QString &from, const QString &to, QString &error)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::rename(source.constData(), target.constData()) == 0)
-        return true;
-    if (errno != EXDEV) {
-        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, errorText(errno));
-        return false;
-    }
+namespace {
 
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The workbook could not be read: %1").arg(in.errorString());
+// Copies the file at source into out and makes it durable; false with the system's reason.
+bool copyInto(const QByteArray &source, int out, QString &error)
+{
+    UniqueFd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in) {
+        error = errorText(errno);
         return false;
     }
-    QSaveFile out(to);
-    if (!ReplacingFile::open(out)) {
-        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, out.errorString());
-        return false;
-    }
-    // A QSaveFile that is not committed takes its half-written file away with it.
+    std::vector<char> block(1 << 20);
     for (;;) {
-        const QByteArray bytes = in.read(1 << 20);
-        if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
-            error = QStringLiteral("The workbook could not be read: %1").arg(in.errorString());
+        const ssize_t size = ::read(in.get(), block.data(), block.size());
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0) {
+            error = errorText(errno);
             return false;
         }
-        if (bytes.isEmpty())
+        if (size == 0)
             break;
-        if (out.write(bytes) != bytes.size())
-            break;   // commit() reports the write error
+        for (ssize_t done = 0; done < size;) {
+            const ssize_t written = ::write(out, block.data() + done, size_t(size - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0) {
+                error = errorText(errno);
+                return false;
+            }
+            done += written;
+        }
     }
-    if (!out.commit()) {
-        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, out.errorString());
+    if (::fsync(out) != 0) {
+        error = errorText(errno);
         return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool copyFile(const QString &from, const QString &to, QString &error)
+{
+    const QByteArray target = FileNameBytes::encoded(to);
+    UniqueFd out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!out) {
+        error = errorText(errno);
+        return false;
+    }
+    if (!copyInto(FileNameBytes::encoded(from), out.get(), error) || ::close(out.release()) != 0) {
+        if (error.isEmpty())
+            error = errorText(errno);
+        ::unlink(target.constData());
+        return false;
+    }
+    return true;
+}
+
+bool moveReplacing(const QString &from, const QString &to, QString &error)
+{
+    const QByteArray source = FileNameBytes::encoded(from);
+    const QByteArray target = FileNameBytes::encoded(to);
+    const auto failed = [&](const QString &why) {
+        error = QStringLiteral("The workbook could not be put at %1: %2").arg(to, why);
+        return false;
+    };
+    if (::rename(source.constData(), target.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return failed(errorText(errno));
+
+    // Across file systems a copy is made beside the target first, under a name nobody else
+    // uses, and takes the target's place in one step only once it is whole. It gets the
+    // permissions a new file gets, not the 0600 of a temporary file.
+    QByteArray besideTarget = target + ".XXXXXX";
+    UniqueFd out(::mkostemp(besideTarget.data(), O_CLOEXEC));
+    if (!out)
+        return failed(errorText(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QString copyError;
+    const bool copied = ::fchmod(out.get(), 0666 & ~mask) == 0 && copyInto(source, out.get(), copyError);
+    if (!copied || ::close(out.release()) != 0
+        || ::rename(besideTarget.constData(), target.constData()) != 0) {
+        const QString why = copyError.isEmpty() ? errorText(errno) : copyError;
+        ::unlink(besideTarget.constData());
+        return failed(why);
     }
     ::unlink(source.constData());
     return true;

@@ -16,6 +16,10 @@ bool isCompoundFile(const QString &path);
 // Both paths name one existing file (the same device and inode).
 bool sameFile(const QString &a, const QString &b);
 
+// Copies the file at from to a new file at to (which must not exist yet), byte for byte
+// and made durable; on failure nothing is left at to and error says why.
+bool copyFile(const QString &from, const QString &to, QString &error);
+
 // Puts the file at from in to's place in one step, replacing a file there whatever its
 // permissions, so that an existing target is never gone before its successor is whole.
 // Across file systems the file is first copied beside the target. On failure the target

@@ -1,9 +1,16 @@
 #include "import/LinkFile.h"
 
+#include "core/FileNameBytes.h"
 #include "search/FoundFiles.h"
 
 #include <QByteArrayView>
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +32,19 @@ Failure failure(int number, const QString &description)
 
 Failure IMportFile(const QString &path, FoundFiles &links)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(file.exists() ? 75 : 53, file.errorString());
+    // Opened by the bytes of the name, so that a name given on the command line that is
+    // not UTF-8 opens too. Any kind of file is read: a pipe (a list made by another
+    // program) is as good a source of lines as a regular file.
+    const int fd = ::open(FileNameBytes::encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return failure(error == ENOENT || error == ENOTDIR ? 53 : 75, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(75, file.errorString());
+    }
 
     // Read a block at a time, never whole: memory follows the links found, not the size of
     // the file (a device such as /dev/zero never ends). The lines are kept as the file's

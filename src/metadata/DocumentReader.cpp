@@ -1,5 +1,6 @@
 #include "metadata/DocumentReader.h"
 
+#include "core/FileNameBytes.h"
 #include "core/ReadAt.h"
 #include "core/UniqueFd.h"
 #include "metadata/CompoundFile.h"
@@ -176,7 +177,7 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
 
 DocumentInfo GetDocumentInfo(const QString &path)
 {
-    return GetDocumentInfo(QFile::encodeName(path));
+    return GetDocumentInfo(FileNameBytes::encoded(path));
 }
 
 DocumentInfo documentInfoFromCompoundFile(QByteArrayView bytes)

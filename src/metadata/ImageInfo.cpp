@@ -127,7 +127,7 @@ ImageInfoResult GetImageInfo(const QByteArray &nativePath)
 
 ImageInfoResult GetImageInfo(const QString &path)
 {
-    return GetImageInfo(QFile::encodeName(path));
+    return GetImageInfo(FileNameBytes::encoded(path));
 }
 
 ImageInfoResult GetImageInfoFromMemory(const void *data, std::size_t size, const QString &fileName)

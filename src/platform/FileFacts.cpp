@@ -34,7 +34,7 @@ bool statPath(const QByteArray &nativePath, int flags, unsigned int mask, struct
 
 bool statPath(const QString &path, int flags, unsigned int mask, struct statx &status)
 {
-    return statPath(QFile::encodeName(path), flags, mask, status);
+    return statPath(FileNameBytes::encoded(path), flags, mask, status);
 }
 
 // nativePath made absolute (against the working folder) and cleaned as QDir::cleanPath
@@ -86,7 +86,7 @@ bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
 
 bool readFileFacts(const QString &path, FileFacts &facts)
 {
-    return readFileFacts(QFile::encodeName(path), facts);
+    return readFileFacts(FileNameBytes::encoded(path), facts);
 }
 
 quint32 fileAttributes(const QByteArray &nativePath)
@@ -99,12 +99,12 @@ quint32 fileAttributes(const QByteArray &nativePath)
 
 quint32 fileAttributes(const QString &path)
 {
-    return fileAttributes(QFile::encodeName(path));
+    return fileAttributes(FileNameBytes::encoded(path));
 }
 
 bool setReadOnly(const QString &path, bool readOnly)
 {
-    return !path.isEmpty() && setReadOnly(QFile::encodeName(path), readOnly).ok();
+    return !path.isEmpty() && setReadOnly(FileNameBytes::encoded(path), readOnly).ok();
 }
 
 bool fileExists(const QString &path)
@@ -121,5 +121,5 @@ bool folderExists(const QString &path)
 
 bool deleteFile(const QString &path)
 {
-    return !path.isEmpty() && removeFile(QFile::encodeName(path)).ok();
+    return !path.isEmpty() && removeFile(FileNameBytes::encoded(path)).ok();
 }

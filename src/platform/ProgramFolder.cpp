@@ -1,5 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "core/FileNameBytes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +30,7 @@ QString dataFile(const QString &fileName)
 {
     const QString own = path();
     // access() asks the kernel, which also knows read-only mounts and ACLs.
-    if (::access(QFile::encodeName(own).constData(), W_OK) == 0)
+    if (::access(FileNameBytes::encoded(own).constData(), W_OK) == 0)
         return QDir(own).filePath(fileName);
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(perUser);

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "core/FileNameBytes.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,7 +15,7 @@ int openRegularDescriptor(const QString &path, int flags)
 {
     // O_NONBLOCK: opening a FIFO that nobody writes to (or reads from) would wait for
     // one. It is dropped again once the file is known to be regular.
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = ::open(FileNameBytes::encoded(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -60,7 +62,7 @@ int openDescriptorForAppending(const QString &path)
 bool isRegularOrMissing(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(FileNameBytes::encoded(path).constData(), &st) != 0)
         return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }

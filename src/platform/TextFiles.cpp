@@ -1,5 +1,6 @@
 #include "platform/TextFiles.h"
 
+#include "core/FileNameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 
@@ -65,7 +66,7 @@ bool TextFileWriter::open(const QString &path, Mode mode)
     m_failed = false;
     m_error = 0;
     m_fd = mode == Append ? RegularFile::openDescriptorForAppending(path)
-                          : ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                          : ::open(FileNameBytes::encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         m_error = errno;
         m_failed = true;

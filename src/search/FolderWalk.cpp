@@ -279,7 +279,9 @@ Failure TotalFiles(const QString &folder, const QStringList &patterns, int &file
                    const SkippedFolderReport &skipped)
 {
     Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report, skipped);
-    // The folder typed or chosen is text, so its bytes are its UTF-8.
-    walker.walk(folder, FileNameBytes::encoded(folder), true, true);
+    // The folder typed or chosen is text, so its bytes are its UTF-8; a command-line
+    // argument may also carry bytes that are not, which encoded() gives back.
+    const QByteArray nativeFolder = FileNameBytes::encoded(folder);
+    walker.walk(FileNameBytes::decoded(nativeFolder), nativeFolder, FileNameBytes::isValidUtf8(nativeFolder), true);
     return walker.failure();
 }

@@ -12,11 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -90,6 +92,36 @@ class TestExportTool : public QObject
             env.insert(QStringLiteral("PATH"), path);
             process.setProcessEnvironment(env);
         };
+    }
+
+    // Runs the tool with arguments given as bytes, from working folder when one is given.
+    // A shell script holds them as they are: QProcess would pass them as UTF-8 text, with
+    // the bytes that are not replaced.
+    Run runBytes(const QList<QByteArray> &arguments, const QByteArray &workingFolder = QByteArray(),
+                 const QString &path = QString())
+    {
+        const auto quoted = [](QByteArray bytes) -> QByteArray { return "'" + bytes.replace("'", "'\\''") + "'"; };
+        QByteArray script = "#!/bin/sh\n";
+        if (!workingFolder.isEmpty())
+            script += "cd " + quoted(workingFolder) + " || exit 99\n";
+        if (!path.isEmpty())
+            script += "PATH=" + quoted(QFile::encodeName(path)) + "\nexport PATH\n";
+        script += "exec " + quoted(QFile::encodeName(program()));
+        for (const QByteArray &argument : arguments)
+            script += ' ' + quoted(argument);
+        const QString file = TestFiles::writeProgram(m_work.filePath(QStringLiteral("run-bytes.sh")), script + '\n');
+        QProcess process;
+        process.start(QStringLiteral("/bin/sh"), {file});
+        Run result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
     }
 
 private Q_SLOTS:
@@ -257,6 +289,75 @@ private Q_SLOTS:
         QCOMPARE(linked.errLines().size(), 2);
         QCOMPARE(linked.errLines().first(),
                  QStringLiteral("quillfen-export: ") + dir.path() + QStringLiteral("/caf\\xE9.doc") + warning);
+    }
+
+    // The folder, output, link file and workbook named on the command line are the files
+    // whose bytes were given, even where those bytes are not UTF-8: none is missed, and
+    // nothing is written under another name.
+    void argumentsThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray folder = root + "/fold\xE9r";
+        const QByteArray output = root + "/out\xFF.txt";
+        const QByteArray links = root + "/links\xE9.txt";
+        const QByteArray workbook = root + "/book\xE9.xls";
+        const auto cleanup = qScopeGuard([&] {
+            ByteTree::removeTree(folder);
+            for (const QByteArray &file : {output, links, workbook})
+                ::unlink(file.constData());
+        });
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray document = folder + "/report.doc";
+        QVERIFY(ByteTree::writeFile(document, bytesOf(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"))));
+        const QByteArray exported = QByteArray("Name^Author\r\nreport.doc^Ana M\xC3\xBCller\r\n");
+        const QString pathNotUtf8 = QStringLiteral("quillfen-export: ") + dir.path()
+                                    + QStringLiteral("/fold\\xE9r/report.doc: file name is not valid UTF-8");
+
+        Run tool = runBytes({"-c", "Name,Author", "-o", output, folder});
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(tool.errLines().first(), pathNotUtf8);
+        QCOMPARE(ByteTree::readFile(output), exported);
+
+        // A relative FOLDER in a working folder whose path is not UTF-8.
+        tool = runBytes({"-c", "Name,Author", "."}, folder);
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(tool.out, exported);
+
+        QVERIFY(ByteTree::writeFile(links, "Url to File\n" + document + "\n"));
+        tool = runBytes({"-c", "Name,Author", "--links", links});
+        QCOMPARE(tool.exitCode, 0);
+        QCOMPARE(tool.out, exported);
+
+        tool = runBytes({"-c", "Name,Author", "--workbook", workbook, folder},
+                        QByteArray(), converterFolder(kFakeConverter) + QStringLiteral(":/usr/bin:/bin"));
+        QCOMPARE(tool.exitCode, 0);
+        // The sheet is named after the workbook, U+FFFD standing for the byte that is no
+        // character, as in the exported paths.
+        QCOMPARE(ByteTree::readFile(workbook), kSignature + "BOOK\xEF\xBF\xBD\n" + exported);
+
+        // Such an output inside the walked folder is still known as one of its files.
+        tool = runBytes({"-o", document, folder});
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(ByteTree::readFile(document), bytesOf(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc")));
+
+        // Messages name such a file by its escaped bytes.
+        tool = runBytes({root + "/gone\xE9"});
+        QCOMPARE(tool.exitCode, 2);
+        QCOMPARE(tool.errLines().first(),
+                 QStringLiteral("quillfen-export: cannot read folder ") + dir.path() + QStringLiteral("/gone\\xE9: no such folder"));
+
+        // Nothing was written anywhere else.
+        QList<QByteArray> names;
+        if (DIR *listing = ::opendir(root.constData())) {
+            while (const dirent *entry = ::readdir(listing)) {
+                if (entry->d_name[0] != '.')
+                    names << QByteArray(entry->d_name);
+            }
+            ::closedir(listing);
+        }
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QList<QByteArray>{"book\xE9.xls", "fold\xE9r", "links\xE9.txt", "out\xFF.txt"}));
     }
 
     void filesNotReadStillGetTheirLines_data()

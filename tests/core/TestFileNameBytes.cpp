@@ -9,6 +9,8 @@ class TestFileNameBytes : public QObject
 private Q_SLOTS:
     void escaped_data();
     void escaped();
+    void losslessText_data();
+    void losslessText();
 };
 
 void TestFileNameBytes::escaped_data()
@@ -37,6 +39,26 @@ void TestFileNameBytes::escaped()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(FileNameBytes::escaped(bytes), expected);
+}
+
+// Bytes taken in as text (a command-line argument) must name the same file when they are
+// opened again, whatever they hold; valid UTF-8 reads as the text it is.
+void TestFileNameBytes::losslessText_data()
+{
+    escaped_data();
+}
+
+void TestFileNameBytes::losslessText()
+{
+    QFETCH(QByteArray, bytes);
+    const QString text = FileNameBytes::decodedLosslessly(bytes);
+    QCOMPARE(FileNameBytes::encoded(text), bytes);
+    if (bytes.isValidUtf8())
+        QCOMPARE(text, QString::fromUtf8(bytes));
+    else
+        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    // A path joined from such a text and more text still gives the bytes of both.
+    QCOMPARE(FileNameBytes::encoded(text + QString::fromUtf8("/\xC3\xA9t\xC3\xA9")), bytes + "/\xC3\xA9t\xC3\xA9");
 }
 
 QTEST_GUILESS_MAIN(TestFileNameBytes)

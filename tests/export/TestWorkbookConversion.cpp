@@ -348,6 +348,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(WorkbookFiles::moveReplacing(from, path(QStringLiteral("Result.xls")), error), qPrintable(error));
         QCOMPARE(fileBytes(path(QStringLiteral("Result.xls"))), kWorkbook);
+        // Made as a new file, not with the old file's (read-only) permissions.
+        QVERIFY(QFile::permissions(path(QStringLiteral("Result.xls"))) & QFileDevice::WriteOwner);
         QVERIFY(!QFile::exists(from));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Result.xls")});
 

@@ -33,6 +33,20 @@ inline bool writeFile(const QByteArray &path, const QByteArray &content)
     return written;
 }
 
+// What the file holds; empty when it cannot be read.
+inline QByteArray readFile(const QByteArray &path)
+{
+    QByteArray content;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char block[65536];
+    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;)
+        content.append(block, got);
+    ::close(fd);
+    return content;
+}
+
 // Removes the tree and everything in it.
 inline void removeTree(const QByteArray &path)
 {

@@ -2,6 +2,7 @@
 # (the sanitizer replay and the libFuzzer target), which compile it on their own.
 # Files outside this folder are named through "..": the engine has them already.
 set(QUILLFEN_IMAGE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../../core/FileNameBytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../core/ReadAt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../ImageCodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../ImageInfo.cpp

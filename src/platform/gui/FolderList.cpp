@@ -1,5 +1,7 @@
 #include "platform/gui/FolderList.h"
 
+#include "core/FileNameBytes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
@@ -13,7 +15,7 @@ constexpr int PathRole = Qt::UserRole + 1;
 
 QString describeOpenFailure(const QString &path)
 {
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    DIR *dir = ::opendir(FileNameBytes::encoded(path).constData());
     if (dir) {
         ::closedir(dir);
         return QString();
