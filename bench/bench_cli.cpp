@@ -15,119 +15,20 @@
 // folder (about 5 s, 800 MB of inodes). Needs find (findutils) and, for the exiftool ratios,
 // exiftool (apt-get install libimage-exiftool-perl); make-tree.sh needs bash and awk, and the
 // 50,000-file tree is made of hard links with cp -al (coreutils).
+#include "ProcessTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <initializer_list>
-#include <vector>
 
-extern char **environ;
+using namespace ProcessTiming;
 
 namespace {
-
-QStringList strings(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list << QString::fromUtf8(text);
-    return list;
-}
-
-struct Measured
-{
-    double seconds = 0;
-    long peakKb = 0;
-    int exitCode = -1;
-};
-
-// Runs the program with its output to outputPath and its errors to nowhere, and measures
-// the wall time and the child's own peak resident size (wait4 reports it per child).
-Measured measure(const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
-{
-    std::vector<QByteArray> arguments;
-    for (const QString &argument : command)
-        arguments.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray output = QFile::encodeName(outputPath);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    Measured result;
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return result;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    result.peakKb = usage.ru_maxrss;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
-// Every program is timed alike: one untimed warm-up run (the page cache, the libraries,
-// Perl's modules), then the fastest of three, each as a whole process.
-const char *const timing = "whole process, 1 warm-up, best of 3";
-
-Measured timed(const QStringList &command, const QString &outputPath = QStringLiteral("/dev/null"))
-{
-    measure(command, outputPath);
-    Measured fastest;
-    for (int i = 0; i < 3; ++i) {
-        const Measured m = measure(command, outputPath);
-        if (i == 0 || m.seconds < fastest.seconds)
-            fastest = m;
-    }
-    return fastest;
-}
-
-qint64 lineCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 lines = 0;
-    while (!file.atEnd())
-        lines += file.read(1 << 20).count('\n');
-    return lines;
-}
-
-// exiftool told to read roughly what the tool writes, not every tag it knows, from every
-// file (in a folder it reads only the extensions it knows; the tool reads every file).
-QStringList exiftool(const QString &exe, const QString &folder)
-{
-    const QStringList options = strings(
-        {"-csv", "-r", "-q", "-q", "-m", "-ext", "*", "-FileName", "-FileSize", "-FileModifyDate", "-FileAccessDate",
-         "-FileInodeChangeDate", "-FilePermissions", "-FileType", "-Title", "-Subject", "-Author", "-Keywords",
-         "-Comments", "-Template", "-LastModifiedBy", "-RevisionNumber", "-TotalEditTime", "-CreateDate",
-         "-ModifyDate", "-LastPrinted", "-Pages", "-Words", "-Characters", "-Software", "-Company", "-Lines",
-         "-Paragraphs", "-ImageWidth", "-ImageHeight", "-XResolution", "-YResolution", "-BitsPerSample",
-         "-Compression", "-PageCount"});
-    return QStringList{exe} + options << folder;
-}
 
 // count copies of the document and image fixtures, 100 to a folder.
 void makeDocumentTree(const QString &root, int count)

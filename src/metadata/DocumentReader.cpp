@@ -41,6 +41,7 @@ constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
 constexpr gsf_off_t kCompObjRead = 4096;
 // The first read of a file, and the buffer of the larger ones.
 constexpr qint64 kBlockRead = 64 * 1024;
+constexpr qint64 kStreamBuffer = 4096;
 
 // libgsf reports damaged containers through GLib warnings; the reader's callers only see
 // empty fields, so the terminal should not see them either. Its compound-file reader logs
@@ -168,7 +169,7 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
     if (!file)
         return DocumentInfo();
     fd.release(); // the stream owns the descriptor now
-    ::setvbuf(file, block.get(), _IOFBF, size_t(kBlockRead));
+    ::setvbuf(file, block.get(), _IOFBF, size_t(kStreamBuffer));
     // The stdio input reads only the sectors asked for.
     DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(nativePath.constData(), file, TRUE));
     ::fclose(file);

@@ -19,9 +19,15 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     // A read as large as the block gains nothing from it.
     if (length >= BlockSize)
         return readFile(offset, out, length);
+    // A read that goes on from within the block is a walk through the file (GIF records,
+    // JPEG markers), which a whole block serves. One that jumps elsewhere is a lookup (a
+    // TIFF directory, one per page): a small block serves it without copying the tens of
+    // kilobytes of image data that follow.
+    const bool walksOn = !m_block || (offset >= m_blockStart && offset <= blockEnd);
+    const qint64 fill = walksOn ? BlockSize : qMax(length, JumpSize);
     if (!m_block)
         m_block.reset(new unsigned char[BlockSize]);
-    const qint64 got = readFile(offset, m_block.get(), BlockSize);
+    const qint64 got = readFile(offset, m_block.get(), fill);
     if (got < 0) {
         m_blockLength = 0;
         return -1;

@@ -28,12 +28,15 @@ public:
 
 // A file descriptor that the caller owns and closes. Reads go through one block: the first
 // read fetches up to BlockSize bytes from its offset, and every later read that lies inside
-// them is served from memory. Headers are parsed a few bytes at a time (giflib asks for 1 to
+// them is served from memory; a read past them fetches the next block, or JumpSize bytes
+// when it jumps away from it. Headers are parsed a few bytes at a time (giflib asks for 1 to
 // 4 bytes a call), so without the block a file costs a system call per field.
 class FdImageSource : public ImageSource
 {
 public:
     static constexpr qint64 BlockSize = 64 * 1024;
+    // What a read away from the block fetches: a TIFF directory of 340 entries.
+    static constexpr qint64 JumpSize = 4 * 1024;
 
     FdImageSource(int fd, qint64 size) : m_fd(fd), m_size(size) {}
     qint64 size() const override { return m_size; }

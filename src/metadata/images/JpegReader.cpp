@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -95,8 +96,7 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 void silentOutput(j_common_ptr) {}
 
-// What the library read: the frame header (all zero before a frame), the JFIF density and
-// the first APP1 block that holds an EXIF resolution.
+// What the library read: the frame header (all zero before a frame) and the JFIF density.
 void keepHeader(const jpeg_decompress_struct &cinfo, JpegHeader &header)
 {
     header.width = cinfo.image_width;
@@ -107,13 +107,6 @@ void keepHeader(const jpeg_decompress_struct &cinfo, JpegHeader &header)
     header.densityUnit = cinfo.density_unit;
     header.xDensity = cinfo.X_density;
     header.yDensity = cinfo.Y_density;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker != App1)
-            continue;
-        header.exif = readExifResolution(m->data, m->data_length);
-        if (header.exif.found)
-            break;
-    }
 }
 
 // Returns 0 when the header was read, else the library's message code (the text is in
@@ -146,7 +139,9 @@ int readHeader(ImageSource &source, JpegHeader &header, JpegError &error)
     input.pub.resync_to_restart = jpeg_resync_to_restart;
     input.pub.term_source = termSource;
     cinfo.src = &input.pub;
-    jpeg_save_markers(&cinfo, App1, 0xFFFF);
+    // APP1 blocks are skipped, not saved: the library copies a saved block a byte at a
+    // time, and a camera's EXIF and XMP blocks run to tens of kilobytes. findExif reads the
+    // one block it needs.
     jpeg_read_header(&cinfo, TRUE);
     keepHeader(cinfo, header);
     jpeg_destroy_decompress(&cinfo);
@@ -159,13 +154,14 @@ bool isFrameMarker(int marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// The frame header of a file whose coding process libjpeg does not take (lossless, the
-// hierarchical ones): the markers are walked from the start to the first frame marker,
-// whatever its kind, within the bytes a header may take.
-bool scanFrameHeader(ImageSource &source, JpegHeader &header)
+// Walks the markers from the start to the first scan, within the bytes a header may take,
+// and hands each marker that has a length to visit(marker, position, length) until visit
+// returns true. False when no marker was taken.
+template <typename Visit>
+bool walkMarkers(ImageSource &source, Visit visit)
 {
     qint64 position = 2;   // after SOI
-    unsigned char bytes[6];
+    unsigned char bytes[4];
     while (position < MaxHeaderBytes && source.readExact(position, bytes, 4) && bytes[0] == 0xFF) {
         const int marker = bytes[1];
         if (marker == 0xFF) {   // a fill byte before the marker
@@ -176,23 +172,49 @@ bool scanFrameHeader(ImageSource &source, JpegHeader &header)
             position += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)   // the end, or the scan, before any frame
+        if (marker == 0xD9 || marker == 0xDA)   // the end, or the scan
             return false;
         const int length = (bytes[2] << 8) | bytes[3];
         if (length < 2)
             return false;
-        if (isFrameMarker(marker)) {
-            if (length < 8 || !source.readExact(position + 4, bytes, 6))
-                return false;
-            header.precision = bytes[0];
-            header.height = quint32((bytes[1] << 8) | bytes[2]);
-            header.width = quint32((bytes[3] << 8) | bytes[4]);
-            header.components = bytes[5];
-            return header.width > 0 && header.height > 0 && header.components > 0;
-        }
+        if (visit(marker, position, length))
+            return true;
         position += 2 + length;
     }
     return false;
+}
+
+// The first APP1 block before the scan that holds an EXIF resolution.
+void findExif(ImageSource &source, JpegHeader &header)
+{
+    std::vector<unsigned char> block;
+    walkMarkers(source, [&](int marker, qint64 position, int length) {
+        if (marker != App1)
+            return false;
+        block.resize(size_t(length - 2));
+        if (!source.readExact(position + 4, block.data(), qint64(block.size())))
+            return true;
+        header.exif = readExifResolution(block.data(), block.size());
+        return header.exif.found;
+    });
+}
+
+// The frame header of a file whose coding process libjpeg does not take (lossless, the
+// hierarchical ones): the first frame marker, whatever its kind.
+bool scanFrameHeader(ImageSource &source, JpegHeader &header)
+{
+    return walkMarkers(source, [&](int marker, qint64 position, int length) {
+        if (!isFrameMarker(marker))
+            return false;
+        unsigned char bytes[6];
+        if (length < 8 || !source.readExact(position + 4, bytes, 6))
+            return true;
+        header.precision = bytes[0];
+        header.height = quint32((bytes[1] << 8) | bytes[2]);
+        header.width = quint32((bytes[3] << 8) | bytes[4]);
+        header.components = bytes[5];
+        return true;
+    }) && header.width > 0 && header.height > 0 && header.components > 0;
 }
 
 } // namespace
@@ -212,6 +234,7 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
         problem = QString::fromLatin1(error.message);
         return false;
     }
+    findExif(source, header);
     facts.width = header.width;
     facts.height = header.height;
     facts.compression = ImageCodes::CompressionJpeg;
