@@ -5,6 +5,7 @@
 #include "core/UniqueFd.h"
 #include "metadata/CompoundFile.h"
 #include "metadata/DocumentProperties.h"
+#include "metadata/PreadGsfInput.h"
 #include "metadata/PropertySet.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
@@ -39,9 +39,9 @@ constexpr gsf_off_t kFirstRead = 4096;
 constexpr gsf_off_t kMostRead = 16 * 1024 * 1024;
 // The user type stands right after the CompObj header.
 constexpr gsf_off_t kCompObjRead = 4096;
-// The first read of a file, and the buffer of the larger ones.
+// The first read of a file: a smaller file is read whole at once.
 constexpr qint64 kBlockRead = 64 * 1024;
-constexpr qint64 kStreamBuffer = 4096;
+constexpr qint64 kHeadRead = 4096;
 
 // libgsf reports damaged containers through GLib warnings; the reader's callers only see
 // empty fields, so the terminal should not see them either. Its compound-file reader logs
@@ -149,10 +149,10 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
         return DocumentInfo();
 
     // A file smaller than the block is read whole at once: its signature and container
-    // then cost no further system call. A larger one is read for its signature only here,
-    // and the block becomes the stdio buffer its container is read through.
+    // then cost no further system call. Of a larger one the first sector's worth is read,
+    // which holds the signature and the container's header.
     std::unique_ptr<char[]> block(new char[kBlockRead]);
-    const qint64 wanted = st.st_size < kBlockRead ? qint64(st.st_size) : qint64(sizeof kCompoundSignature);
+    const qint64 wanted = st.st_size < kBlockRead ? qint64(st.st_size) : kHeadRead;
     const qint64 got = readAt(fd.get(), block.get(), wanted, 0);
     // Most files handed to us that are not compound files (plain text named .doc, Jet
     // databases, WordPerfect) stop here without a container being built.
@@ -165,15 +165,9 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
         return readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got),
                                                   FALSE));
     }
-    FILE *file = ::fdopen(fd.get(), "rb");
-    if (!file)
-        return DocumentInfo();
-    fd.release(); // the stream owns the descriptor now
-    ::setvbuf(file, block.get(), _IOFBF, size_t(kStreamBuffer));
-    // The stdio input reads only the sectors asked for.
-    DocumentInfo info = readContainer(gsf_input_stdio_new_FILE(nativePath.constData(), file, TRUE));
-    ::fclose(file);
-    return info;
+    // Read with pread, a block at a time, only where the container points.
+    return readContainer(preadGsfInputNew(fd.get(), gsf_off_t(st.st_size), nativePath.constData(),
+                                          reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got)));
 }
 
 DocumentInfo GetDocumentInfo(const QString &path)
