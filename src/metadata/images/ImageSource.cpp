@@ -23,7 +23,9 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     // JPEG markers), which a whole block serves. One that jumps elsewhere is a lookup (a
     // TIFF directory, one per page): a small block serves it without copying the tens of
     // kilobytes of image data that follow.
-    const bool walksOn = !m_block || (offset >= m_blockStart && offset <= blockEnd);
+    // The first read is small as well: most headers (BMP, PCX, GIF up to its first image,
+    // TIFF) fit in it, and a JPEG's EXIF block walks on into a whole block.
+    const bool walksOn = m_block && offset >= m_blockStart && offset <= blockEnd;
     const qint64 fill = walksOn ? BlockSize : qMax(length, JumpSize);
     if (!m_block)
         m_block.reset(new unsigned char[BlockSize]);
