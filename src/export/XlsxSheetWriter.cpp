@@ -33,8 +33,6 @@ const char *formatOf(SheetCell::Kind kind)
         return "0.00%";
     case SheetCell::Currency:
         return "[$$-409]#,##0.00;-[$$-409]#,##0.00";
-    case SheetCell::Boolean:
-        return "\"TRUE\";\"TRUE\";\"FALSE\"";
     case SheetCell::Date:
         return "mm/dd/yy";
     case SheetCell::DateTime:
@@ -167,6 +165,8 @@ bool XlsxSheetWriter::writeLine(const QString &line)
                 field = field.left(field.at(CellTextMax - 1).isHighSurrogate() ? CellTextMax - 1 : CellTextMax);
             const QByteArray text = field.toUtf8();
             error = worksheet_write_string(m_library->sheet, lxw_row_t(row), at, text.constData(), nullptr);
+        } else if (cell.kind == SheetCell::Boolean) {
+            error = worksheet_write_boolean(m_library->sheet, lxw_row_t(row), at, cell.value != 0, nullptr);
         } else {
             error = worksheet_write_number(m_library->sheet, lxw_row_t(row), at, cell.value,
                                            m_library->formats[cell.kind]);
