@@ -37,6 +37,8 @@ public:
     qint64 lineCount() const { return m_lines; }
     bool tooManyLines() const { return m_lines > m_sheetRows; }
     QString errorString() const { return m_error; }
+    // Where the workbook is made until finish() puts it in place.
+    QString temporaryPath() const { return m_temporary; }
 
 private:
     struct Library;
