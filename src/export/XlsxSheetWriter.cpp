@@ -124,8 +124,13 @@ bool XlsxSheetWriter::open(const QString &workbookPath, const QString &sheetName
     m_library->workbook = workbook_new_opt(pattern.constData(), &options);
     if (!m_library->workbook)
         return fail(QStringLiteral("The workbook could not be started."));
+    // Excel reserves the sheet name History and refuses a workbook that uses it; a name the
+    // library refuses must not cost the workbook either.
+    const bool reserved = sheetName.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0;
     const QByteArray name = sheetName.toUtf8();
-    m_library->sheet = workbook_add_worksheet(m_library->workbook, name.constData());
+    m_library->sheet = reserved ? nullptr : workbook_add_worksheet(m_library->workbook, name.constData());
+    if (!m_library->sheet)
+        m_library->sheet = workbook_add_worksheet(m_library->workbook, "Sheet1");
     if (!m_library->sheet)
         return fail(QStringLiteral("The sheet %1 could not be added.").arg(sheetName));
     for (int kind = 0; kind <= SheetCell::Duration; ++kind) {

@@ -26,6 +26,7 @@ public:
     XlsxSheetWriter(const XlsxSheetWriter &) = delete;
     XlsxSheetWriter &operator=(const XlsxSheetWriter &) = delete;
 
+    // sheetName "History", which Excel reserves, becomes "Sheet1".
     bool open(const QString &workbookPath, const QString &sheetName);
     // False once a line could not be stored. A line past the sheet's last row is counted
     // and not stored; finish() then refuses.
