@@ -158,12 +158,14 @@ class TestXlsxLibreOffice : public QObject
              QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), path(QStringLiteral("back")),
              xls, xlsx},
             180000);
+        m_readBackError = QString::fromUtf8(run.standardError);
         if (run.timedOut)
             return false;
         m_xls = readFlatSheet(path(QStringLiteral("back/converted.fods")), m_xlsName);
         m_xlsx = readFlatSheet(path(QStringLiteral("back/Result.fods")), m_xlsxName);
-        return true;
+        return !m_xls.isEmpty() && !m_xlsx.isEmpty();
     }
+    QString m_readBackError;
 
 private Q_SLOTS:
     void initTestCase()
@@ -181,7 +183,8 @@ private Q_SLOTS:
         QVERIFY2(xls.isConverted(), qPrintable(xls.detail));
         const WorkbookResult xlsx = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")));
         QVERIFY2(xlsx.isConverted(), qPrintable(xlsx.message.text));
-        QVERIFY(readBack(path(QStringLiteral("converted.xls")), path(QStringLiteral("Result.xlsx"))));
+        QVERIFY2(readBack(path(QStringLiteral("converted.xls")), path(QStringLiteral("Result.xlsx"))),
+                 qPrintable(m_readBackError));
         QCOMPARE(m_xlsx.size(), m_xls.size());
         QVERIFY(m_xls.size() > 20);
     }
