@@ -128,8 +128,11 @@ CliCommand parseCommandLine(const QStringList &arguments)
                                     QStringLiteral("Write the export to FILE. Default: standard output."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption workbook(QStringLiteral("workbook"),
-                                      QStringLiteral("Also convert the export into an Excel 97-2003 workbook at "
-                                                     "FILE (needs LibreOffice Calc)."),
+                                      QStringLiteral("Also write the export as a workbook at FILE: a name ending in "
+                                                     ".xlsx gets an Excel workbook, written as the lines go (up to "
+                                                     "1,048,575 files); any other name an Excel 97-2003 workbook, "
+                                                     "converted afterwards by LibreOffice Calc (needs it; up to 65,535 "
+                                                     "files)."),
                                       QStringLiteral("FILE"));
     parser.addOptions({patterns, recursive, date, from, to, columns, links, output, workbook});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to walk."));

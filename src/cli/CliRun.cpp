@@ -4,7 +4,9 @@
 #include "core/FileNameBytes.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
+#include "export/ExportTarget.h"
 #include "export/ProcessRunner.h"
+#include "export/XlsxWorkbook.h"
 #include "import/LinkFile.h"
 #include "metadata/ResultColumns.h"
 #include "platform/Volumes.h"
@@ -174,7 +176,10 @@ bool CliRun::openOutput()
         outputFailed(outputName(), m_output.errorString());
         return false;
     }
-    if (!m_options.workbookPath.isEmpty() && m_options.outputPath.isEmpty()) {
+    if (isXlsxName(m_options.workbookPath)) {
+        if (!openXlsx())
+            return false;
+    } else if (!m_options.workbookPath.isEmpty() && m_options.outputPath.isEmpty()) {
         m_copyFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillfen-export-XXXXXX"));
         m_copyPath = m_copyFolder->filePath(QStringLiteral("export.txt"));
         if (!m_copyFolder->isValid() || !m_copy.open(m_copyPath, TextFileWriter::Create)) {
@@ -201,6 +206,8 @@ bool CliRun::writeLine(const QString &line)
         outputFailed(outputName(), m_output.errorString());
     else if (m_copyFolder && !m_copy.writeLine(line))
         outputFailed(copyName(), m_copy.errorString());
+    else if (m_xlsx && !m_xlsx->writeLine(line))
+        outputFailed(m_options.workbookPath, m_xlsx->errorString());
     return !m_outputFailed;
 }
 
@@ -336,8 +343,41 @@ int CliRun::exec()
     return m_notRead > 0 ? ExitCode::FilesNotRead : ExitCode::Done;
 }
 
+bool CliRun::openXlsx()
+{
+    m_xlsx = std::make_unique<XlsxSheetWriter>();
+    // The sheet is named as the window names it for the same workbook name.
+    if (!m_xlsx->open(m_options.workbookPath, WorkbookSheetName(TextTargetPath(m_options.workbookPath)))) {
+        outputFailed(m_options.workbookPath, m_xlsx->errorString());
+        return false;
+    }
+    // Its temporary file lies beside the workbook, perhaps in the walked tree.
+    m_ownCopy.remember(m_xlsx->temporaryPath());
+    return true;
+}
+
+int CliRun::finishXlsx()
+{
+    if (m_xlsx->finish())
+        return ExitCode::Done;
+    if (m_xlsx->tooManyLines()) {
+        const QString kept = m_options.outputPath.isEmpty() ? QStringLiteral("on standard output") : QStringLiteral("in ") + m_options.outputPath;
+        say(QStringLiteral("no workbook written to %1: the export has %2 lines, more than the %3 rows a workbook "
+                           "sheet holds; the complete export is %4")
+                .arg(m_options.workbookPath)
+                .arg(m_xlsx->lineCount())
+                .arg(WorkbookLimits::XlsxSheetRows)
+                .arg(kept));
+    } else {
+        say(QStringLiteral("no workbook written to %1: %2").arg(m_options.workbookPath, m_xlsx->errorString()));
+    }
+    return ExitCode::NotWritten;
+}
+
 int CliRun::convertWorkbook()
 {
+    if (m_xlsx)
+        return finishXlsx();
     const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
     // Ctrl+C or SIGTERM ends the conversion with everything it started; an existing
     // workbook stays as it was, and the copy for it goes with its temporary folder.

@@ -14,6 +14,7 @@
 
 class FoundFiles;
 class QTemporaryDir;
+class XlsxSheetWriter;
 
 // The exit codes of quillfen-export (130 for Ctrl+C and 143 for SIGTERM come from Interrupt).
 namespace ExitCode {
@@ -57,6 +58,9 @@ private:
     void handOver(FoundFiles &found);
     bool stopRequested();
     int convertWorkbook();
+    // An .xlsx workbook is written as the lines go, not converted afterwards.
+    bool openXlsx();
+    int finishXlsx();
     qint64 elapsedSeconds() const;
     void say(const QString &text);
     QString outputName() const;
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_copyFolder;
     QString m_copyPath;
     TextFileWriter m_copy;
+    // The .xlsx workbook, in place of the copy.
+    std::unique_ptr<XlsxSheetWriter> m_xlsx;
     bool m_outputFailed = false;
     // The files written, never read back as found files.
     OwnFile m_ownOutput;

@@ -13,15 +13,17 @@ namespace WorkbookTexts {
 
 QString converterNotFound()
 {
-    return QStringLiteral("Microsoft Excel not Found");
+    // The .xls workbook needs LibreOffice Calc; the .xlsx one is written without it.
+    return QStringLiteral("Microsoft Excel not Found\n\n"
+                          "An Excel Workbook (*.xlsx) needs no other program: save the export under a name ending in .xlsx.");
 }
 
-QString tooManyRows(qint64 lineCount, const QString &textPath)
+QString tooManyRows(qint64 lineCount, const QString &textPath, qint64 sheetRows)
 {
     return QStringLiteral("The export has %1 lines, more than the %2 rows a workbook sheet holds, "
                           "so no workbook was written.\nThe complete export is kept as a text file:\n%3")
         .arg(lineCount)
-        .arg(WorkbookLimits::SheetRows)
+        .arg(sheetRows)
         .arg(textPath);
 }
 

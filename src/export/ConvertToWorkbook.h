@@ -39,8 +39,9 @@ constexpr int TimeoutMs = 180000;
 } // namespace WorkbookLimits
 
 namespace WorkbookTexts {
-QString converterNotFound();   // "Microsoft Excel not Found"
-QString tooManyRows(qint64 lineCount, const QString &textPath);
+// "Microsoft Excel not Found", and that an .xlsx workbook needs no other program
+QString converterNotFound();
+QString tooManyRows(qint64 lineCount, const QString &textPath, qint64 sheetRows = WorkbookLimits::SheetRows);
 QString failed(const QString &textPath, const QString &detail);
 QString textFileMissing(const QString &textPath);
 QString stopped();   // "The conversion was stopped; no workbook was written."

@@ -52,6 +52,42 @@ qint64 countLines(const QString &path)
     return lines + (openLine ? 1 : 0);
 }
 
+bool forEachLine(const QString &path, const std::function<bool(const QString &)> &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray current;
+    bool afterCr = false;    // an LF right after a CR ends no second line
+    char block[65536];
+    for (;;) {
+        const qint64 size = file.read(block, sizeof block);
+        if (size < 0)
+            return false;
+        if (size == 0)
+            break;
+        qint64 start = 0;
+        for (qint64 i = 0; i < size; ++i) {
+            const char c = block[i];
+            if (c != '\n' && c != '\r') {
+                afterCr = false;
+                continue;
+            }
+            const bool skip = c == '\n' && afterCr;
+            afterCr = c == '\r';
+            if (!skip) {
+                current.append(block + start, i - start);
+                if (!line(QString::fromUtf8(current)))
+                    return false;
+                current.clear();
+            }
+            start = i + 1;
+        }
+        current.append(block + start, size - start);
+    }
+    return current.isEmpty() || line(QString::fromUtf8(current));
+}
+
 bool isCompoundFile(const QString &path)
 {
     static const char signature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // File chores of the workbook conversion.
 namespace WorkbookFiles {
 
@@ -9,6 +11,10 @@ namespace WorkbookFiles {
 // CR each end a line, and text after the last line end is a line too. -1 when the file
 // cannot be read. Reads in blocks, whatever the file's size.
 qint64 countLines(const QString &path);
+
+// Hands each of those lines, decoded from UTF-8 and without its line end, to line, in
+// order, until line returns false. False when the file cannot be read or line refused one.
+bool forEachLine(const QString &path, const std::function<bool(const QString &)> &line);
 
 // The file starts with the OLE2 compound-file signature that every .xls workbook carries.
 bool isCompoundFile(const QString &path);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -658,6 +659,35 @@ private Q_SLOTS:
         // The whole export was converted, under the sheet name the window gives that name;
         // a text file asked for stays.
         QCOMPARE(bytesOf(workbook), kSignature + "REPORT\n" + exported);
+        QCOMPARE(QFile::exists(text), toFile);
+    }
+
+    // An .xlsx workbook needs no LibreOffice. Made inside the walked tree, it is not among
+    // the files exported, nor is the temporary file it is written to meanwhile.
+    void xlsxWorkbook_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("export to a file") << true;
+        QTest::newRow("export to standard output") << false;
+    }
+    void xlsxWorkbook()
+    {
+        QFETCH(bool, toFile);
+        const QString text = m_work.filePath(QStringLiteral("wb.txt"));
+        const QString workbook = make(m_tree.path(), QStringLiteral("report.xlsx"), "the old workbook");
+        const auto cleanup = qScopeGuard([&] { QFile::remove(workbook); });
+        QFile::remove(text);
+        QStringList arguments = strings("-r", "--workbook", workbook, m_tree.path());
+        if (toFile)
+            arguments << QStringLiteral("-o") << text;
+        const Run tool = run(arguments, withPath(m_work.filePath(QStringLiteral("empty-bin"))));
+        QCOMPARE(tool.err, QByteArray());
+        QCOMPARE(tool.exitCode, 0);
+        const QByteArray exported = toFile ? bytesOf(text) : tool.out;
+        QVERIFY(exported.count("\r\n") > 5);
+        QVERIFY2(!exported.contains(".report.xlsx."), exported);
+        QVERIFY(bytesOf(workbook).startsWith("PK\x03\x04"));
+        QCOMPARE(QDir(m_tree.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".report")), QStringList());
         QCOMPARE(QFile::exists(text), toFile);
     }
 

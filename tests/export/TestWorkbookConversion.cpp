@@ -152,7 +152,8 @@ private Q_SLOTS:
         ScriptedProcessRunner runner;
         const WorkbookResult result = ConvertToWorkbook(path(QStringLiteral("Result.xls")), runner);
         QCOMPARE(result.status, WorkbookResult::ConverterNotFound);
-        QCOMPARE(result.message.text, QStringLiteral("Microsoft Excel not Found"));
+        QCOMPARE(result.message.text, QStringLiteral("Microsoft Excel not Found\n\nAn Excel Workbook (*.xlsx) needs no "
+                                                     "other program: save the export under a name ending in .xlsx."));
         QCOMPARE(result.message.icon, ExportMessage::Warning);
         QCOMPARE(result.message.title, QStringLiteral("Quillfen"));
         QCOMPARE(runner.searched(), QStringList{QStringLiteral("soffice")});

@@ -224,7 +224,7 @@ private Q_SLOTS:
         const WorkbookResult result = ConvertToWorkbook(m_dir.filePath(QStringLiteral("gone.xls")));
         qputenv("PATH", path);
         QCOMPARE(result.status, WorkbookResult::ConverterNotFound);
-        QCOMPARE(result.message.text, QStringLiteral("Microsoft Excel not Found"));
+        QCOMPARE(result.message.text, WorkbookTexts::converterNotFound());
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("GONE.TXT"))));
     }
 

@@ -8,6 +8,7 @@
 #include "export/ExportReporter.h"
 #include "export/ExportWriters.h"
 #include "export/ProcessRunner.h"
+#include "export/XlsxWorkbook.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
@@ -106,7 +107,7 @@ void ExportCommand::run()
     m_state.StopRequested = false;
     const bool toWorkbook = m_chooser->choice().target == ExportChoice::ToExcelFile;
     const QStringList filters = toWorkbook
-        ? QStringList{QStringLiteral("Microsoft Excel File (*.xls)")}
+        ? QStringList{QStringLiteral("Microsoft Excel File (*.xls)"), QStringLiteral("Excel Workbook (*.xlsx)")}
         : QStringList{QStringLiteral("Text File (*.txt)"), QStringLiteral("Document File (*.doc)")};
     const QString chosen = Dialogs::saveFileName(m_window, QStringLiteral("Save As"), QStringLiteral("Result"), filters,
                                                  toWorkbook ? QStringLiteral("xls") : QStringLiteral("txt"));
@@ -146,9 +147,13 @@ void ExportCommand::exportTo(const QString &chosenName)
             return true;
         };
         paintOnly();
-        SystemProcessRunner runner(paintOnly);
-        const WorkbookResult workbook = ConvertToWorkbook(chosenName, runner);
-        problem = workbook.message;
+        if (isXlsxName(chosenName)) {
+            // The program writes .xlsx itself; only .xls needs LibreOffice.
+            problem = WriteXlsxWorkbook(chosenName, paintOnly).message;
+        } else {
+            SystemProcessRunner runner(paintOnly);
+            problem = ConvertToWorkbook(chosenName, runner).message;
+        }
     }
 
     setRunCommands(false);

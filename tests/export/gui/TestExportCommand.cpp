@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -177,7 +178,7 @@ private Q_SLOTS:
         m_w->ui().cmdControl[2]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].filters, QStringList{QStringLiteral("Microsoft Excel File (*.xls)")});
+        QCOMPARE(shown[0].filters, (strings("Microsoft Excel File (*.xls)", "Excel Workbook (*.xlsx)")));
         QCOMPARE(shown[0].defaultSuffix, QStringLiteral("xls"));
         QCOMPARE(shown[1].text, QStringLiteral("Meta Data Exported Successfully\r\n5"));
         // A genuine Excel 97-2003 workbook: a compound document.
@@ -185,6 +186,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_tree->filePath(QStringLiteral("RESULT.TXT"))));
         QVERIFY(m_w->ui().cmdControl[0]->isEnabled());
         QVERIFY(m_w->ui().lvwFileList->isVisible());
+    }
+
+    // Without LibreOffice an .xls cannot be made, and the message says what can; an .xlsx
+    // is written all the same, in place of an older one, and its text file removed.
+    void workbookWithoutTheConverter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("written");
+        QTest::newRow(".xls") << "Result.xls"
+                              << "Microsoft Excel not Found\n\nAn Excel Workbook (*.xlsx) needs no other program: save "
+                                 "the export under a name ending in .xlsx."
+                              << false;
+        QTest::newRow(".xlsx") << "Result.xlsx" << "Meta Data Exported Successfully\r\n4" << true;
+    }
+    void workbookWithoutTheConverter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        QTemporaryDir emptyBin;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(emptyBin.path()));
+        searchFiles(4);
+        const QString workbook = m_tree->filePath(name);
+        TestFiles::write(workbook, "an older workbook");
+        whenChooserShows([](DlgChoosefields &c) { c.Option1[1]->setChecked(true); }, true);
+        Dialogs::setNextFileName(workbook);
+        m_w->ui().cmdControl[2]->click();
+        qputenv("PATH", path);
+
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, message);
+        QCOMPARE(contents(workbook).startsWith("PK\x03\x04"), written);
+        QCOMPARE(contents(workbook) == "an older workbook", !written);
+        // The text file goes either way: nothing of a failed export to .xls remains.
+        QCOMPARE(QDir(m_tree->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("RESULT")), QStringList());
     }
 
     void windowKeepsPaintingWhileTheConverterRuns()

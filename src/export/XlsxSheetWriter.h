@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// A workbook sheet holds this many rows: the header and 1,048,575 lines of data.
+namespace WorkbookLimits {
+constexpr qint64 XlsxSheetRows = 1048576;
+} // namespace WorkbookLimits
+
+// Writes an .xlsx workbook of one sheet, one row per export line, as the lines come: the
+// line is split at carets and tabs (consecutive separators are not merged) and each field
+// becomes the cell SheetCells recognises in it. Rows go to disk as they are written
+// (the library's constant-memory mode), so memory stays flat however long the export is.
+//
+// The workbook is made in a temporary file beside the target and put in the target's place
+// only by finish(); a writer destroyed before that takes its temporary file away, and an
+// existing workbook at the target stays as it was.
+class XlsxSheetWriter
+{
+public:
+    // sheetRows: the rows the sheet may hold; tests pass a small number.
+    explicit XlsxSheetWriter(qint64 sheetRows = WorkbookLimits::XlsxSheetRows);
+    ~XlsxSheetWriter();
+    XlsxSheetWriter(const XlsxSheetWriter &) = delete;
+    XlsxSheetWriter &operator=(const XlsxSheetWriter &) = delete;
+
+    // sheetName "History", which Excel reserves, becomes "Sheet1".
+    bool open(const QString &workbookPath, const QString &sheetName);
+    // False once a line could not be stored. A line past the sheet's last row is counted
+    // and not stored; finish() then refuses.
+    bool writeLine(const QString &line);
+    // Closes the workbook and puts it at the target. False, with errorString() saying why,
+    // when anything failed or the lines did not fit; the target is then as it was.
+    bool finish();
+
+    qint64 lineCount() const { return m_lines; }
+    bool tooManyLines() const { return m_lines > m_sheetRows; }
+    QString errorString() const { return m_error; }
+    // Where the workbook is made until finish() puts it in place.
+    QString temporaryPath() const { return m_temporary; }
+
+private:
+    struct Library;
+    bool fail(const QString &why);
+    void abandon();
+
+    qint64 m_sheetRows;
+    std::unique_ptr<Library> m_library;
+    QString m_target;
+    QString m_temporary;
+    qint64 m_lines = 0;
+    int m_year = 0;
+    QString m_error;
+};
