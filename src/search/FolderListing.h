@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AttributeSource.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -50,12 +52,14 @@ public:
     // that fails counts as a folder, as a failed attribute read has every bit set; walking
     // it later finds nothing.
     bool isFolder(qsizetype i);
-    // The attribute bits as far as the walk's tests tell them apart. For a plain file or a
-    // folder they come from the listing (hidden by name, directory or normal by kind):
-    // read-only and compressed are not looked up because no test depends on them (a file
-    // always has some bit besides the directory bit, a folder is dropped either way, and
-    // system and archive are not known on Linux). Other entries are looked up by name
-    // without following links; FileAttribute::LookupFailed when that fails.
+    // The attribute bits as far as the walk's tests tell them apart. For a folder they come
+    // from the listing (hidden by name, directory by kind): a folder is dropped either way.
+    // For a plain file on a volume that keeps the Windows attribute word (AttributeSource)
+    // they are that word, which the hidden+system+archive test needs; elsewhere they come
+    // from the listing too (hidden by name, else normal): read-only and compressed are not
+    // looked up because no test depends on them, and system and archive are not kept
+    // there. Other entries are looked up by name without following links (a link keeps
+    // the permissions' bits); FileAttribute::LookupFailed when that fails.
     quint32 ruleAttributes(qsizetype i);
     // A folder is at the entry's path, links followed (a link to a folder counts).
     bool leadsToFolder(qsizetype i);
@@ -76,8 +80,13 @@ private:
     };
 
     const char *nativeNameData(const Entry &entry) const;
+    // The bits of the volume's Windows attribute word for the entry; 0 when the volume
+    // keeps none for it.
+    quint32 windowsAttributes(const Entry &entry, bool isDirectory);
 
     DIR *m_dir = nullptr;
+    AttributeSource m_source = AttributeSource::Permissions;
+    QByteArray m_folderPrefix;   // the folder's path and a slash, on such a volume only
     int m_openError = 0;
     QByteArray m_nativeNames;
     std::vector<Entry> m_entries;
