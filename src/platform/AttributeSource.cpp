@@ -115,6 +115,17 @@ MountEntry mountEntryOf(QByteArrayView mountInfo, dev_t device)
     return found;
 }
 
+QList<QByteArray> mountPointsIn(QByteArrayView mountInfo)
+{
+    QList<QByteArray> points;
+    for (const QByteArray &line : mountInfo.toByteArray().split('\n')) {
+        const QList<QByteArrayView> fields = fieldsOf(line);
+        if (fields.size() >= 5)
+            points.append(unescaped(fields[4]));
+    }
+    return points;
+}
+
 QList<QByteArray> sambaSharePathsIn(QByteArrayView configuration)
 {
     QList<QByteArray> paths;

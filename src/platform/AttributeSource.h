@@ -46,6 +46,9 @@ struct MountEntry
 // with an empty type when the device is not in the table.
 MountEntry mountEntryOf(QByteArrayView mountInfo, dev_t device);
 
+// Every mount point in the text of a mountinfo file, escapes undone, in table order.
+QList<QByteArray> mountPointsIn(QByteArrayView mountInfo);
+
 // The folders a Samba configuration shares: the "path =" lines of smb.conf (and of the
 // user shares, which use the same key), in order.
 QList<QByteArray> sambaSharePathsIn(QByteArrayView configuration);

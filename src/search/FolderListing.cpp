@@ -32,7 +32,8 @@ FolderListing::~FolderListing()
     close();
 }
 
-bool FolderListing::open(const QByteArray &nativePath, bool followLink)
+bool FolderListing::open(const QByteArray &nativePath, bool followLink,
+                         std::optional<AttributeSource> source)
 {
     close();
     m_entries.clear();
@@ -55,9 +56,10 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
         return false;
     }
     fd.release(); // the folder stream owns it now
-    // One look per folder at which volume it is on; the volume's source is decided once.
     struct stat folderStatus;
-    if (::fstat(::dirfd(m_dir), &folderStatus) == 0)
+    if (source)
+        m_source = *source;
+    else if (::fstat(::dirfd(m_dir), &folderStatus) == 0)
         m_source = attributeSourceOf(folderStatus.st_dev, ::dirfd(m_dir));
     if (m_source != AttributeSource::Permissions) {
         m_folderPrefix = nativePath;

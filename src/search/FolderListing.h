@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -35,8 +36,13 @@ public:
 
     // Reads every entry of the folder at nativePath (its bytes). False, with no entries,
     // when it cannot be opened: missing, not a folder, permission denied, path too long,
-    // or a link when followLink is false.
-    bool open(const QByteArray &nativePath, bool followLink);
+    // or a link when followLink is false. source: where the folder's volume keeps the
+    // Windows attribute word, when the caller knows (a folder that is no mount point is on
+    // its parent's volume); else it is looked up, which costs a call.
+    bool open(const QByteArray &nativePath, bool followLink,
+              std::optional<AttributeSource> source = std::nullopt);
+    // The source of the open folder's volume (Permissions until a folder is opened).
+    AttributeSource attributeSource() const { return m_source; }
     // Why the last open failed (an errno value); 0 after an open that succeeded.
     int openError() const { return m_openError; }
     // Releases the folder; names stay readable, lookups are no longer possible.

@@ -1,4 +1,5 @@
 #include "platform/AttributeSource.h"
+#include "platform/MountPointsBelow.h"
 
 #include <QTest>
 
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void decision_data();
     void decision();
     void decidedOncePerDevice();
+    void mountPointsBelow();
 };
 
 void TestAttributeSource::mountEntries()
@@ -178,6 +180,26 @@ void TestAttributeSource::decidedOncePerDevice()
     // A device whose magic cannot be read is not remembered: the next look asks again.
     QCOMPARE(sources.forDevice(device(7, 7), [](quint64 &) { return false; }), AttributeSource::Permissions);
     QCOMPARE(sources.forDevice(device(7, 7), magic(FileSystemMagic::Msdos)), AttributeSource::Fat);
+}
+
+void TestAttributeSource::mountPointsBelow()
+{
+    const MountPointsBelow media("/media", "/media", mountInfo);
+    QVERIFY(media.isMountPoint("/media/win"));
+    QVERIFY(media.isMountPoint("/media/My Disk"));
+    QVERIFY(!media.isMountPoint("/media"));            // the root is looked at anyway
+    QVERIFY(!media.isMountPoint("/media/win/sub"));
+    QVERIFY(!media.isMountPoint("/srv"));
+
+    // A root typed as a relative path or through a link: the points as the walk names them.
+    const MountPointsBelow typed("disks/", "/media", mountInfo);
+    QVERIFY(typed.isMountPoint("disks/named"));
+    QVERIFY(!typed.isMountPoint("/media/named"));
+
+    const MountPointsBelow whole("/", "/", mountInfo);
+    QVERIFY(whole.isMountPoint("/srv"));
+    QVERIFY(whole.isMountPoint("/home/me/remote"));
+    QVERIFY(!MountPointsBelow("/home/me/remote", "/home/me/remote", mountInfo).isMountPoint("/home/me/remote"));
 }
 
 QTEST_GUILESS_MAIN(TestAttributeSource)

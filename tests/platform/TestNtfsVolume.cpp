@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,8 @@ public:
 
     QByteArray path(const QByteArray &name) const { return m_root + '/' + name; }
     QString root() const { return QFile::decodeName(m_root); }
+    // The ext4 (or other) folder that holds the image and the mount point.
+    QString parentFolder() const { return m_dir.path(); }
 
 private:
     static bool run(const QString &program, const QStringList &arguments, QString &output)
@@ -224,9 +227,17 @@ void TestNtfsVolume::walkDropsHiddenSystemArchive()
     for (const auto &file : files)
         QVERIFY(makeFile(folder + '/' + file.name, file.word));
 
-    QCOMPARE(walkAll(QFile::decodeName(folder)),
-             (QStringList{QStringLiteral(".hidden-by-name.txt"), QStringLiteral("hs.txt"),
-                          QStringLiteral("hsar.txt"), QStringLiteral("plain.txt"), QStringLiteral("sub/ha.txt")}));
+    const QStringList kept{QStringLiteral(".hidden-by-name.txt"), QStringLiteral("hs.txt"), QStringLiteral("hsar.txt"),
+                           QStringLiteral("plain.txt"), QStringLiteral("sub/ha.txt")};
+    QCOMPARE(walkAll(QFile::decodeName(folder)), kept);
+
+    // Walked from the folder that holds the mount point: the volume changes below it.
+    QStringList fromAbove;
+    for (const QString &name : kept)
+        fromAbove.append(QStringLiteral("volume/walk/") + name);
+    fromAbove.prepend(QStringLiteral("ntfs.img"));
+    QCOMPARE(walkAll(m_volume->parentFolder()).filter(QRegularExpression(QStringLiteral("^ntfs.img$|^volume/walk/"))),
+             fromAbove);
 }
 
 void TestNtfsVolume::readOnlyKeepsTheOtherBits()
