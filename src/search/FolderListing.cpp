@@ -180,6 +180,12 @@ bool FolderListing::readDates(qsizetype i, FileFacts &facts)
         || S_ISDIR(status.stx_mode))
         return false;
     facts.created = StatAttributes::createdTime(status);
+    if (m_source != AttributeSource::Permissions && !(status.stx_mask & STATX_BTIME)) {
+        // The date filter compares the same creation time the grid shows.
+        const QByteArray path = m_folderPrefix + QByteArrayView(nativeNameData(entry), entry.nativeLength);
+        if (const auto created = WindowsAttributes::created(m_source, path.constData()))
+            facts.created = *created;
+    }
     facts.modified = StatAttributes::localTime(status.stx_mtime);
     facts.accessed = StatAttributes::localTime(status.stx_atime);
     return true;

@@ -133,12 +133,11 @@ bool makeFile(const QByteArray &path, quint32 word)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && (file.close(), setWord(path, word));
 }
 
-QStringList walkAll(const QString &root)
+QStringList walkAll(const QString &root, WalkCriteria criteria = WalkCriteria())
 {
     ProgramState state;
     state.StopRequested = false;
     state.SearchStartTime = QTime::currentTime();
-    WalkCriteria criteria;
     criteria.includeSubfolders = true;
     WalkProgress progress;
     Yielder yielder([] {});
@@ -283,6 +282,12 @@ void TestNtfsVolume::creationTime()
     FileFacts facts;
     QVERIFY(readFileFacts(path, facts));
     QCOMPARE(facts.created.toUTC(), QDateTime(QDate(2003, 3, 10), QTime(12, 34, 56), Qt::UTC));
+
+    // The walk's date filter goes by the same time.
+    WalkCriteria created;
+    created.dateField = 2;
+    created.from = created.to = QDate(2003, 3, 10);
+    QCOMPARE(walkAll(m_volume->root(), created), QStringList{QStringLiteral("created.doc")});
 }
 
 QTEST_GUILESS_MAIN(TestNtfsVolume)
