@@ -149,6 +149,16 @@ AttributeSources::AttributeSources(Probes probes)
 {
 }
 
+void AttributeSources::forgetDevices()
+{
+    std::lock_guard<std::mutex> decideLock(m_decideMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_known.clear();
+    m_lastDevice = dev_t(-1);
+    m_sambaDevicesKnown = false;
+    m_sambaDevices.clear();
+}
+
 AttributeSources &AttributeSources::system()
 {
     static AttributeSources sources(systemProbes());

@@ -101,6 +101,11 @@ public:
         return remember(device, source);
     }
 
+    // Forgets every decision. A device number is reused once its volume is unmounted (FUSE
+    // volumes draw from one small pool), so each walk decides afresh, at one call per
+    // device it meets.
+    void forgetDevices();
+
     // The sources of the running system: /proc/self/mountinfo, the real extended
     // attributes and Samba's configuration in /etc/samba.
     static AttributeSources &system();

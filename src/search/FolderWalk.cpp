@@ -4,6 +4,7 @@
 #include "core/FileNameBytes.h"
 #include "core/Yielder.h"
 #include "metadata/ErrorLog.h"
+#include "platform/AttributeSource.h"
 #include "platform/MountPointsBelow.h"
 #include "platform/Wildcard.h"
 #include "search/FolderListing.h"
@@ -292,6 +293,7 @@ Failure TotalFiles(const QString &folder, const QStringList &patterns, int &file
     Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report, skipped);
     // The folder typed or chosen is text, so its bytes are its UTF-8.
     const QByteArray root = FileNameBytes::encoded(folder);
+    AttributeSources::system().forgetDevices();
     if (criteria.includeSubfolders)
         walker.setMountPoints(MountPointsBelow(root.isEmpty() ? QByteArray("/") : root));
     walker.walk(folder, root, true, true);

@@ -177,6 +177,11 @@ void TestAttributeSource::decidedOncePerDevice()
     QCOMPARE(system.mountInfoReads, 1);
     QCOMPARE(system.shareReads, 1);
 
+    // Forgotten (a new walk): the same number may now be another volume.
+    sources.forgetDevices();
+    QCOMPARE(sources.forDevice(device(0, 40), counted(0xEF53)), AttributeSource::Permissions);
+    QCOMPARE(magicReads, 4);
+
     // A device whose magic cannot be read is not remembered: the next look asks again.
     QCOMPARE(sources.forDevice(device(7, 7), [](quint64 &) { return false; }), AttributeSource::Permissions);
     QCOMPARE(sources.forDevice(device(7, 7), magic(FileSystemMagic::Msdos)), AttributeSource::Fat);
