@@ -1,8 +1,11 @@
 #include "platform/FileChanges.h"
 
+#include "platform/WindowsAttributes.h"
+
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,18 @@ FileChangeResult setReadOnly(const QByteArray &nativePath, bool readOnly)
     struct stat status;
     if (::stat(nativePath.constData(), &status) != 0)
         return lastError();
+    // Where the volume keeps a Windows attribute word, the read-only bit in it is what
+    // Windows sees, and the permissions are only the driver's picture of it.
+    const WindowsAttributes::WriteResult written = WindowsAttributes::writeReadOnly(
+        attributeSourceOf(status.st_dev, nativePath.constData()), nativePath.constData(), readOnly);
+    switch (written.outcome) {
+    case WindowsAttributes::WriteOutcome::Written:
+        return {};
+    case WindowsAttributes::WriteOutcome::Refused:
+        return FileChangeResult{written.error};
+    case WindowsAttributes::WriteOutcome::NotKept:
+        break;
+    }
     const mode_t mode = status.st_mode & 07777;
     const mode_t wanted = readOnly ? mode_t(mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
                                    : mode_t(mode | S_IWUSR);

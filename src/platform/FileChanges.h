@@ -18,8 +18,11 @@ struct FileChangeResult
 FileChangeResult removeFile(const QByteArray &nativePath);
 
 
-// Read-only on removes every write permission; off gives the owner write permission back.
-// No other permission changes, and a file already as asked is not written.
+// On a volume that keeps a Windows attribute word (NTFS, FAT, Samba's; WindowsAttributes.h) the
+// read-only bit of that word is set or cleared, every other bit kept. Elsewhere read-only
+// on removes every write permission, and off gives the owner write permission back; no
+// other permission changes. A file already as asked is not written; a write the volume
+// refuses fails with its reason.
 FileChangeResult setReadOnly(const QByteArray &nativePath, bool readOnly);
 
 // Something is at the path itself, a dangling link included.

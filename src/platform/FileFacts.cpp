@@ -4,6 +4,7 @@
 #include "platform/FileChanges.h"
 #include "platform/FileTypes.h"
 #include "platform/StatAttributes.h"
+#include "platform/WindowsAttributes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +82,18 @@ bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
     facts.modified = StatAttributes::localTime(status.stx_mtime);
     facts.accessed = StatAttributes::localTime(status.stx_atime);
     facts.attributes = StatAttributes::fromStatx(status, facts.name);
+    const AttributeSource source =
+        attributeSourceOf(makedev(status.stx_dev_major, status.stx_dev_minor), full.constData());
+    if (source != AttributeSource::Permissions) {
+        WindowsAttributes::FileRef file;
+        file.path = full.constData();
+        if (const auto bits = WindowsAttributes::read(source, file, false))
+            facts.attributes = *bits;
+        if (!(status.stx_mask & STATX_BTIME)) {
+            if (const auto created = WindowsAttributes::created(source, full.constData()))
+                facts.created = *created;
+        }
+    }
     facts.typeDescription = typeDescription(facts.name);
     return true;
 }
@@ -94,6 +108,17 @@ quint32 fileAttributes(const QByteArray &nativePath)
     struct statx status;
     if (!statPath(nativePath, AT_SYMLINK_NOFOLLOW, StatAttributes::attributeMask, status))
         return FileAttribute::LookupFailed;
+    // A link keeps the permissions' bits everywhere: its own word on a Windows volume
+    // says nothing about the file it leads to, and its device may not be its target's.
+    if (!S_ISLNK(status.stx_mode)) {
+        const AttributeSource source = attributeSourceOf(
+            makedev(status.stx_dev_major, status.stx_dev_minor), nativePath.constData());
+        WindowsAttributes::FileRef file;
+        file.path = nativePath.constData();
+        file.followLink = false;
+        if (const auto bits = WindowsAttributes::read(source, file, S_ISDIR(status.stx_mode)))
+            return *bits;
+    }
     return StatAttributes::fromStatx(status, FileNameBytes::decoded(lastComponent(nativePath)));
 }
 

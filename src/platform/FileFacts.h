@@ -4,13 +4,14 @@
 #include <QDateTime>
 #include <QString>
 
-// Attribute bits as Windows numbers them. Only read-only, hidden, directory
-// and compressed can be known on Linux; system and archive stay 0 until DOS attributes of
-// mounted Windows volumes are read.
+// Attribute bits as Windows numbers them. On a volume that keeps the Windows attribute
+// word (NTFS, FAT, SMB shares, Samba exports: AttributeSource.h) they are that word. Elsewhere
+// only read-only, hidden, directory and compressed can be known, from the permissions and
+// the name, and system and archive stay 0.
 namespace FileAttribute {
 enum : quint32 {
-    ReadOnly = 1,       // the owner may not write
-    Hidden = 2,         // the name begins with "."
+    ReadOnly = 1,       // elsewhere: the owner may not write
+    Hidden = 2,         // elsewhere: the name begins with "."
     System = 4,
     Directory = 16,
     Archive = 32,
@@ -44,12 +45,13 @@ bool readFileFacts(const QByteArray &nativePath, FileFacts &facts);
 bool readFileFacts(const QString &path, FileFacts &facts);
 
 // Attribute bits of the entry at path itself (a link is never followed, so a link to a
-// folder is not a folder); FileAttribute::LookupFailed when the entry cannot be read.
+// folder is not a folder, and a link has the bits of the permissions and its name even on
+// a Windows volume); FileAttribute::LookupFailed when the entry cannot be read.
 quint32 fileAttributes(const QByteArray &nativePath);
 quint32 fileAttributes(const QString &path);
 
-// Read-only on removes every write permission; off gives the owner write permission back.
-// No other permission changes. False when the file cannot be read or changed.
+// Read-only on or off as FileChanges.h's setReadOnly writes it. False when the file cannot
+// be read or changed.
 bool setReadOnly(const QString &path, bool readOnly);
 
 // A regular file is at path (links followed).

@@ -5,6 +5,7 @@
 #include "platform/FileFacts.h"
 #include "platform/ListingOrder.h"
 #include "platform/StatAttributes.h"
+#include "platform/WindowsAttributes.h"
 
 #include <algorithm>
 
@@ -31,12 +32,14 @@ FolderListing::~FolderListing()
     close();
 }
 
-bool FolderListing::open(const QByteArray &nativePath, bool followLink)
+bool FolderListing::open(const QByteArray &nativePath, bool followLink,
+                         std::optional<AttributeSource> source)
 {
     close();
     m_entries.clear();
     m_nativeNames.clear();
     m_openError = 0;
+    m_source = AttributeSource::Permissions;
     if (nativePath.isEmpty()) {
         m_openError = ENOENT;
         return false;
@@ -53,6 +56,16 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink)
         return false;
     }
     fd.release(); // the folder stream owns it now
+    struct stat folderStatus;
+    if (source)
+        m_source = *source;
+    else if (::fstat(::dirfd(m_dir), &folderStatus) == 0)
+        m_source = attributeSourceOf(folderStatus.st_dev, ::dirfd(m_dir));
+    if (m_source != AttributeSource::Permissions) {
+        m_folderPrefix = nativePath;
+        if (!m_folderPrefix.endsWith('/'))
+            m_folderPrefix += '/';
+    }
     while (const dirent *item = ::readdir(m_dir)) {
         Entry entry;
         entry.nativeLength = qsizetype(::strlen(item->d_name));
@@ -115,16 +128,35 @@ quint32 FolderListing::ruleAttributes(qsizetype i)
     if (entry.type == DT_DIR) {
         entry.attributes = FileAttribute::Directory | hidden;
     } else if (entry.type == DT_REG) {
-        entry.attributes = hidden ? hidden : quint32(FileAttribute::Normal);
+        entry.attributes = windowsAttributes(entry, false);
+        if (entry.attributes == 0)
+            entry.attributes = hidden ? hidden : quint32(FileAttribute::Normal);
     } else {
         struct statx status;
         if (m_dir && ::statx(::dirfd(m_dir), nativeNameData(entry), AT_SYMLINK_NOFOLLOW,
-                             StatAttributes::attributeMask, &status) == 0)
-            entry.attributes = StatAttributes::fromStatx(status, entry.name);
-        else
+                             StatAttributes::attributeMask, &status) == 0) {
+            if (!S_ISLNK(status.stx_mode))
+                entry.attributes = windowsAttributes(entry, S_ISDIR(status.stx_mode));
+            if (entry.attributes == 0)
+                entry.attributes = StatAttributes::fromStatx(status, entry.name);
+        } else {
             entry.attributes = FileAttribute::LookupFailed;
+        }
     }
     return entry.attributes;
+}
+
+quint32 FolderListing::windowsAttributes(const Entry &entry, bool isDirectory)
+{
+    if (m_source == AttributeSource::Permissions || !m_dir)
+        return 0;
+    const QByteArray path = m_folderPrefix + QByteArrayView(nativeNameData(entry), entry.nativeLength);
+    WindowsAttributes::FileRef file;
+    file.path = path.constData();
+    file.folderFd = ::dirfd(m_dir);
+    file.name = nativeNameData(entry);
+    file.followLink = false;
+    return WindowsAttributes::read(m_source, file, isDirectory).value_or(0);
 }
 
 bool FolderListing::leadsToFolder(qsizetype i)
@@ -148,6 +180,12 @@ bool FolderListing::readDates(qsizetype i, FileFacts &facts)
         || S_ISDIR(status.stx_mode))
         return false;
     facts.created = StatAttributes::createdTime(status);
+    if (m_source != AttributeSource::Permissions && !(status.stx_mask & STATX_BTIME)) {
+        // The date filter compares the same creation time the grid shows.
+        const QByteArray path = m_folderPrefix + QByteArrayView(nativeNameData(entry), entry.nativeLength);
+        if (const auto created = WindowsAttributes::created(m_source, path.constData()))
+            facts.created = *created;
+    }
     facts.modified = StatAttributes::localTime(status.stx_mtime);
     facts.accessed = StatAttributes::localTime(status.stx_atime);
     return true;

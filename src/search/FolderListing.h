@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/AttributeSource.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -33,8 +36,13 @@ public:
 
     // Reads every entry of the folder at nativePath (its bytes). False, with no entries,
     // when it cannot be opened: missing, not a folder, permission denied, path too long,
-    // or a link when followLink is false.
-    bool open(const QByteArray &nativePath, bool followLink);
+    // or a link when followLink is false. source: where the folder's volume keeps the
+    // Windows attribute word, when the caller knows (a folder that is no mount point is on
+    // its parent's volume); else it is looked up, which costs a call.
+    bool open(const QByteArray &nativePath, bool followLink,
+              std::optional<AttributeSource> source = std::nullopt);
+    // The source of the open folder's volume (Permissions until a folder is opened).
+    AttributeSource attributeSource() const { return m_source; }
     // Why the last open failed (an errno value); 0 after an open that succeeded.
     int openError() const { return m_openError; }
     // Releases the folder; names stay readable, lookups are no longer possible.
@@ -50,12 +58,14 @@ public:
     // that fails counts as a folder, as a failed attribute read has every bit set; walking
     // it later finds nothing.
     bool isFolder(qsizetype i);
-    // The attribute bits as far as the walk's tests tell them apart. For a plain file or a
-    // folder they come from the listing (hidden by name, directory or normal by kind):
-    // read-only and compressed are not looked up because no test depends on them (a file
-    // always has some bit besides the directory bit, a folder is dropped either way, and
-    // system and archive are not known on Linux). Other entries are looked up by name
-    // without following links; FileAttribute::LookupFailed when that fails.
+    // The attribute bits as far as the walk's tests tell them apart. For a folder they come
+    // from the listing (hidden by name, directory by kind): a folder is dropped either way.
+    // For a plain file on a volume that keeps the Windows attribute word (AttributeSource)
+    // they are that word, which the hidden+system+archive test needs; elsewhere they come
+    // from the listing too (hidden by name, else normal): read-only and compressed are not
+    // looked up because no test depends on them, and system and archive are not kept
+    // there. Other entries are looked up by name without following links (a link keeps
+    // the permissions' bits); FileAttribute::LookupFailed when that fails.
     quint32 ruleAttributes(qsizetype i);
     // A folder is at the entry's path, links followed (a link to a folder counts).
     bool leadsToFolder(qsizetype i);
@@ -76,8 +86,13 @@ private:
     };
 
     const char *nativeNameData(const Entry &entry) const;
+    // The bits of the volume's Windows attribute word for the entry; 0 when the volume
+    // keeps none for it.
+    quint32 windowsAttributes(const Entry &entry, bool isDirectory);
 
     DIR *m_dir = nullptr;
+    AttributeSource m_source = AttributeSource::Permissions;
+    QByteArray m_folderPrefix;   // the folder's path and a slash, on such a volume only
     int m_openError = 0;
     QByteArray m_nativeNames;
     std::vector<Entry> m_entries;

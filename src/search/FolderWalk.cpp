@@ -4,12 +4,15 @@
 #include "core/FileNameBytes.h"
 #include "core/Yielder.h"
 #include "metadata/ErrorLog.h"
+#include "platform/AttributeSource.h"
+#include "platform/MountPointsBelow.h"
 #include "platform/Wildcard.h"
 #include "search/FolderListing.h"
 #include "search/WalkRules.h"
 
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,10 +27,13 @@ public:
 
     // Walks the folder at path (display form) and nativePath (its bytes, which open it and
     // go into the list); pathIsUtf8 when path is exactly those bytes decoded. Only the
-    // folder the user chose may be a link.
-    void walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink);
+    // folder the user chose may be a link. source: the attribute source of its volume
+    // when it is known to be its parent's.
+    void walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink,
+              std::optional<AttributeSource> source = std::nullopt);
 
     const Failure &failure() const { return m_failure; }
+    void setMountPoints(MountPointsBelow mountPoints) { m_mountPoints = std::move(mountPoints); }
 
 private:
     struct Subfolder
@@ -49,7 +55,7 @@ private:
     // Both passes over one folder: files found go to the list, the folders to walk next
     // to subfolders. False when the walk must end (stop or failure).
     bool scanFolder(const Folder &folder, const QByteArray &openPath, bool followLink,
-                    std::vector<Subfolder> &subfolders);
+                    std::optional<AttributeSource> &source, std::vector<Subfolder> &subfolders);
     // A file passed every test of the pattern pass: record it if it passes the date filter,
     // then bring count and time up to date. False when the walk must end.
     bool countFile(FolderListing &listing, qsizetype entry, const Folder &folder);
@@ -67,6 +73,8 @@ private:
     Failure m_failure;
     // Read after every file: cheap, and it does not jump at midnight or when the clock is set.
     ElapsedClock m_clock;
+    // Where a subfolder's volume differs from its parent's.
+    MountPointsBelow m_mountPoints;
 };
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
@@ -92,7 +100,8 @@ qint64 Walker::elapsedSeconds() const
     return m_clock.elapsedSeconds();
 }
 
-void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink)
+void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIsUtf8, bool followLink,
+                  std::optional<AttributeSource> source)
 {
     m_yielder.yield();
 
@@ -104,15 +113,16 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIs
 
     std::vector<Subfolder> subfolders;
     // Opened without the trailing slash, which would make O_NOFOLLOW follow a link.
-    if (!scanFolder(folder, nativePath.isEmpty() ? folder.nativePath : nativePath, followLink, subfolders))
+    if (!scanFolder(folder, nativePath.isEmpty() ? folder.nativePath : nativePath, followLink, source, subfolders))
         return;
     if (!m_criteria.includeSubfolders)
         return;
     for (const Subfolder &subfolder : subfolders) {
         m_progress.currentFolder = WalkRules::properCase(folder.path + subfolder.name);
         m_progress.folderChanged = true;
-        walk(folder.path + subfolder.name, folder.nativePath + subfolder.nativeName,
-             folder.isUtf8 && subfolder.nameIsUtf8, false);
+        const QByteArray subfolderPath = folder.nativePath + subfolder.nativeName;
+        walk(folder.path + subfolder.name, subfolderPath, folder.isUtf8 && subfolder.nameIsUtf8, false,
+             m_mountPoints.isMountPoint(subfolderPath) ? std::nullopt : source);
         if (m_failure.isFailure())
             return;
         if (stopRequested())
@@ -121,14 +131,16 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIs
 }
 
 bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool followLink,
-                        std::vector<Subfolder> &subfolders)
+                        std::optional<AttributeSource> &source, std::vector<Subfolder> &subfolders)
 {
     // The names come from the listing cut at their first NUL already (the file system
     // gives them NUL-terminated), which is all StripsNulls would do to them. The listing
     // lives only as long as this scan: a level of a deep walk keeps just its subfolders'
     // names, and one open folder at a time, like the enumerations it stands for.
     FolderListing listing;
-    const bool opened = listing.open(openPath, followLink);
+    const bool opened = listing.open(openPath, followLink, source);
+    if (opened)
+        source = listing.attributeSource();
     if (!opened && m_skipped) {
         const int error = listing.openError();
         // Gone, or no longer a folder (replaced by a file or a link) since it was listed.
@@ -281,7 +293,10 @@ Failure TotalFiles(const QString &folder, const QStringList &patterns, int &file
     Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report, skipped);
     // The folder typed or chosen is text, so its bytes are its UTF-8; a command-line
     // argument may also carry bytes that are not, which encoded() gives back.
-    const QByteArray nativeFolder = FileNameBytes::encoded(folder);
-    walker.walk(FileNameBytes::decoded(nativeFolder), nativeFolder, FileNameBytes::isValidUtf8(nativeFolder), true);
+    const QByteArray root = FileNameBytes::encoded(folder);
+    AttributeSources::system().forgetDevices();
+    if (criteria.includeSubfolders)
+        walker.setMountPoints(MountPointsBelow(root.isEmpty() ? QByteArray("/") : root));
+    walker.walk(FileNameBytes::decoded(root), root, FileNameBytes::isValidUtf8(root), true);
     return walker.failure();
 }

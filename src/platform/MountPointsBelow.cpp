@@ -1,0 +1,47 @@
+#include "platform/MountPointsBelow.h"
+
+#include "platform/AttributeSource.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <stdlib.h>
+
+namespace {
+
+QByteArray withSlash(QByteArray path)
+{
+    if (!path.endsWith('/'))
+        path += '/';
+    return path;
+}
+
+} // namespace
+
+MountPointsBelow::MountPointsBelow(const QByteArray &root)
+{
+    char *real = root.isEmpty() ? nullptr : ::realpath(root.constData(), nullptr);
+    if (!real)
+        return;
+    const QByteArray realRoot(real);
+    ::free(real);
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (table.open(QIODevice::ReadOnly))
+        *this = MountPointsBelow(root, realRoot, table.readAll());
+}
+
+MountPointsBelow::MountPointsBelow(const QByteArray &root, const QByteArray &realRoot,
+                                   QByteArrayView mountInfo)
+{
+    const QByteArray realPrefix = withSlash(realRoot);
+    const QByteArray walkPrefix = withSlash(root);
+    for (const QByteArray &point : mountPointsIn(mountInfo)) {
+        if (point.size() > realPrefix.size() && point.startsWith(realPrefix))
+            m_paths.push_back(walkPrefix + point.sliced(realPrefix.size()));
+    }
+}
+
+bool MountPointsBelow::isMountPoint(QByteArrayView path) const
+{
+    return std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end();
+}
