@@ -3,6 +3,7 @@
 #include "core/FileNameBytes.h"
 #include "core/ReadAt.h"
 #include "core/UniqueFd.h"
+#include "metadata/CompoundDirectory.h"
 #include "metadata/CompoundFile.h"
 #include "metadata/DocumentProperties.h"
 #include "metadata/PreadGsfInput.h"
@@ -109,11 +110,21 @@ QString readCreator(GsfInfile *ole)
     return DocumentProperties::compObjUserType(readPrefix(stream.get(), length));
 }
 
+// The directory is looked at before libgsf reads it whole (see CompoundDirectory.h).
+bool directoryWithinBounds(GsfInput *input)
+{
+    const bool within = CompoundDirectory::isWithinBounds([input](qint64 offset, unsigned char *bytes, std::size_t count) {
+        return !gsf_input_seek(input, offset, G_SEEK_SET) && gsf_input_read(input, count, bytes);
+    });
+    gsf_input_seek(input, 0, G_SEEK_SET);
+    return within;
+}
+
 // Takes over `input`.
 DocumentInfo readContainer(GsfInput *input)
 {
     GsfPtr<GsfInput> source(input);
-    if (!source)
+    if (!source || !directoryWithinBounds(source.get()))
         return DocumentInfo();
     GsfPtr<GsfInfile> ole(gsf_infile_msole_new(source.get(), nullptr));
     if (!ole)
