@@ -25,19 +25,23 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     // kilobytes of image data that follow.
     // The first read is small as well: most headers (BMP, PCX, GIF up to its first image,
     // TIFF) fit in it, and a JPEG's EXIF block walks on into a whole block.
+    // A walk that still fits in a whole block from where the block starts keeps that start,
+    // so that the bytes before it (a JPEG's markers, which the library reads after the EXIF
+    // block was looked at) stay at hand.
     const bool walksOn = m_block && offset >= m_blockStart && offset <= blockEnd;
     const qint64 fill = walksOn ? BlockSize : qMax(length, JumpSize);
+    const qint64 start = walksOn && offset + length <= m_blockStart + BlockSize ? m_blockStart : offset;
     if (!m_block)
         m_block.reset(new unsigned char[BlockSize]);
-    const qint64 got = readFile(offset, m_block.get(), fill);
+    const qint64 got = readFile(start, m_block.get(), fill);
     if (got < 0) {
         m_blockLength = 0;
         return -1;
     }
-    m_blockStart = offset;
+    m_blockStart = start;
     m_blockLength = got;
-    const qint64 count = qMin(length, got);
-    std::memcpy(out, m_block.get(), size_t(count));
+    const qint64 count = qBound(qint64(0), got - (offset - start), length);
+    std::memcpy(out, m_block.get() + (offset - start), size_t(count));
     return count;
 }
 

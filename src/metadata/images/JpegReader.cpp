@@ -223,6 +223,8 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
 {
     JpegHeader header;
     JpegError error;
+    // The EXIF block first: it lies near the start, in the block the library then reads too.
+    findExif(source, header);
     const int code = readHeader(source, header, error);
     // A 12-bit (or other) precision is a well-formed image without a code in the table:
     // report it with image type 0 like any other unlisted kind.
@@ -234,7 +236,6 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
         problem = QString::fromLatin1(error.message);
         return false;
     }
-    findExif(source, header);
     facts.width = header.width;
     facts.height = header.height;
     facts.compression = ImageCodes::CompressionJpeg;
