@@ -20,6 +20,7 @@
 #include "platform/Volumes.h"
 
 #include "BenchFiles.h"
+#include "CyclingList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,20 +50,6 @@ public:
 private:
     int m_maximum = 0, m_value = 0;
     QString m_count, m_fileName;
-};
-
-// A found-file list of count entries that goes round the given files again and again, so
-// that a long list needs no more files on disk (nor memory of its own).
-class CyclingList : public ExportFileList
-{
-public:
-    CyclingList(QStringList paths, int count) : m_paths(std::move(paths)), m_count(count) {}
-    int count() const override { return m_count; }
-    QString at(int position) const override { return m_paths.at((position - 1) % m_paths.size()); }
-
-private:
-    QStringList m_paths;
-    int m_count;
 };
 
 ExportChoice everyColumn()

@@ -25,6 +25,7 @@
 #include "platform/Volumes.h"
 
 #include "BenchFiles.h"
+#include "CyclingList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,19 +51,6 @@ public:
     void setCountLabel(const QString &) override {}
     void setFileNameLabel(const QString &) override {}
     void yield() override {}
-};
-
-// A found-file list that goes round the given files again and again.
-class CyclingList : public ExportFileList
-{
-public:
-    CyclingList(QStringList paths, int count) : m_paths(std::move(paths)), m_count(count) {}
-    int count() const override { return m_count; }
-    QString at(int position) const override { return m_paths.at((position - 1) % m_paths.size()); }
-
-private:
-    QStringList m_paths;
-    int m_count;
 };
 
 long peakKilobytes()

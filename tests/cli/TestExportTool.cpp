@@ -111,18 +111,7 @@ class TestExportTool : public QObject
         for (const QByteArray &argument : arguments)
             script += ' ' + quoted(argument);
         const QString file = TestFiles::writeProgram(m_work.filePath(QStringLiteral("run-bytes.sh")), script + '\n');
-        QProcess process;
-        process.start(QStringLiteral("/bin/sh"), {file});
-        Run result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        result.crashed = process.exitStatus() != QProcess::NormalExit;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return runProgram(QStringLiteral("/bin/sh"), {file});
     }
 
 private Q_SLOTS:

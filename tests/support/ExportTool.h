@@ -41,13 +41,14 @@ struct Run
     }
 };
 
-// Runs the tool to its end; setup may change the process before it starts.
-inline Run run(const QStringList &arguments, const std::function<void(QProcess &)> &setup = {})
+// Runs a program to its end; setup may change the process before it starts.
+inline Run runProgram(const QString &name, const QStringList &arguments,
+                      const std::function<void(QProcess &)> &setup = {})
 {
     QProcess process;
     if (setup)
         setup(process);
-    process.start(program(), arguments);
+    process.start(name, arguments);
     Run result;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -58,6 +59,12 @@ inline Run run(const QStringList &arguments, const std::function<void(QProcess &
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Runs the tool to its end; setup may change the process before it starts.
+inline Run run(const QStringList &arguments, const std::function<void(QProcess &)> &setup = {})
+{
+    return runProgram(program(), arguments, setup);
 }
 
 inline QByteArray bytesOf(const QString &path)
