@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QRegularExpression>
 #include <QFileInfo>
-#include <QQueue>
-#include <QSortFilterProxyModel>
 #include <QFileSystemModel>
+#include <QQueue>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
 
 namespace {
 
