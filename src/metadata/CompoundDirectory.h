@@ -20,8 +20,9 @@ constexpr qint64 MostEntries = 4096;
 using Reader = std::function<bool(qint64 offset, unsigned char *bytes, std::size_t count)>;
 
 // False when the directory chain of the compound file that read reads holds more than
-// MostEntries entries. A header or allocation table that cannot be read is left for
-// libgsf to judge (true).
+// MostEntries entries, or leads to a sector beyond any real compound file. A header or
+// allocation table that cannot be read is left for libgsf to judge (true). Each sector of
+// the allocation tables is read at most once per link asked for, and the DIFAT once.
 bool isWithinBounds(const Reader &read);
 
 } // namespace CompoundDirectory

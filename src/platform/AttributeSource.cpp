@@ -68,7 +68,7 @@ QByteArray readAll(const QString &path)
 AttributeSources::Probes systemProbes()
 {
     AttributeSources::Probes probes;
-    probes.mountInfo = [] { return readAll(QStringLiteral("/proc/self/mountinfo")); };
+    probes.mountInfo = readMountTable;
     probes.hasAttribute = [](const QByteArray &path, const char *name) {
         return ::getxattr(path.constData(), name, nullptr, 0) >= 0;
     };
@@ -90,6 +90,11 @@ AttributeSources::Probes systemProbes()
 }
 
 } // namespace
+
+QByteArray readMountTable()
+{
+    return readAll(QStringLiteral("/proc/self/mountinfo"));
+}
 
 MountEntry mountEntryOf(QByteArrayView mountInfo, dev_t device)
 {

@@ -46,6 +46,9 @@ struct MountEntry
 // with an empty type when the device is not in the table.
 MountEntry mountEntryOf(QByteArrayView mountInfo, dev_t device);
 
+// The running system's mount table: the text of /proc/self/mountinfo.
+QByteArray readMountTable();
+
 // Every mount point in the text of a mountinfo file, escapes undone, in table order.
 QList<QByteArray> mountPointsIn(QByteArrayView mountInfo);
 

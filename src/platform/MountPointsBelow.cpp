@@ -2,8 +2,6 @@
 
 #include "platform/AttributeSource.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <stdlib.h>
 
@@ -25,9 +23,7 @@ MountPointsBelow::MountPointsBelow(const QByteArray &root)
         return;
     const QByteArray realRoot(real);
     ::free(real);
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (table.open(QIODevice::ReadOnly))
-        *this = MountPointsBelow(root, realRoot, table.readAll());
+    *this = MountPointsBelow(root, realRoot, readMountTable());
 }
 
 MountPointsBelow::MountPointsBelow(const QByteArray &root, const QByteArray &realRoot,

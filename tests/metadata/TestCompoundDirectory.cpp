@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 
 namespace {
@@ -92,6 +93,48 @@ bool isWithinBounds(const QByteArray &file)
     });
 }
 
+// A file of 512-byte sectors made by a function (the header is sector -1), counting reads.
+struct MadeFile
+{
+    std::function<QByteArray(qint64 sector)> sector;
+    int reads = 0;
+
+    bool isWithinBounds()
+    {
+        return CompoundDirectory::isWithinBounds([this](qint64 offset, unsigned char *bytes, std::size_t count) {
+            ++reads;
+            const qint64 number = offset / 512 - 1;
+            const QByteArray made = sector(number);
+            const qint64 at = offset % 512;
+            if (made.size() != 512 || at + qint64(count) > 512)
+                return false;
+            std::memcpy(bytes, made.constData() + at, count);
+            return true;
+        });
+    }
+};
+
+QByteArray sectorOfLinks(quint32 every)
+{
+    QByteArray bytes(512, '\0');
+    for (int i = 0; i < 128; ++i)
+        put32(bytes, 4 * i, every);
+    return bytes;
+}
+
+// A header whose directory starts at directory and whose DIFAT starts at sector 0.
+QByteArray headerSector(quint32 directory)
+{
+    QByteArray header(512, '\0');
+    header.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    put16(header, 0x1E, 9);
+    put32(header, 0x30, directory);
+    put32(header, 0x44, 0);
+    for (int i = 0; i < 109; ++i)
+        put32(header, 0x4C + 4 * i, kFreeSector);
+    return header;
+}
+
 } // namespace
 
 class TestCompoundDirectory : public QObject
@@ -118,6 +161,45 @@ private Q_SLOTS:
         QFETCH(int, sectorShift);
         QFETCH(bool, looped);
         QTEST(isWithinBounds(compoundFile(entries, sectorShift, looped)), "within");
+    }
+
+    // Directory sectors whose links lie past the header's 109 FAT sectors are found through
+    // the DIFAT chain: sector 0 is a DIFAT sector naming FAT sector 1 for every FAT slot,
+    // and FAT sector 1 gives every sector the same next one.
+    void linksThroughTheDifat_data()
+    {
+        QTest::addColumn<quint32>("directory");
+        QTest::addColumn<quint32>("next");
+        QTest::addColumn<bool>("within");
+        QTest::addColumn<int>("mostReads");
+        const quint32 difatSlot = 109 * 128 + 10;   // the first sector the DIFAT maps
+        QTest::newRow("one sector, then the end") << difatSlot << kEndOfChain << true << 4;
+        QTest::newRow("a sector that leads to itself") << difatSlot << difatSlot << false << 1100;
+        // Each link reads the DIFAT as far as it needs once: 1,031 DIFAT sectors and then one
+        // FAT read a link, not the DIFAT walked again for each of the 1,025 links.
+        QTest::newRow("looping far into the DIFAT") << quint32(131000 * 128) << quint32(131000 * 128) << false << 2100;
+        QTest::newRow("beyond any real file") << 0xFFFFF000u << 0xFFFFF000u << false << 1;
+    }
+    void linksThroughTheDifat()
+    {
+        QFETCH(quint32, directory);
+        QFETCH(quint32, next);
+        QFETCH(int, mostReads);
+        MadeFile file;
+        file.sector = [&](qint64 sector) {
+            if (sector == -1)
+                return headerSector(directory);
+            if (sector == 0) {
+                QByteArray difat = sectorOfLinks(1);
+                put32(difat, 508, 0);   // the next DIFAT sector is this one again
+                return difat;
+            }
+            if (sector == 1)
+                return sectorOfLinks(next);
+            return QByteArray();
+        };
+        QTEST(file.isWithinBounds(), "within");
+        QVERIFY2(file.reads <= mostReads, qPrintable(QString::number(file.reads)));
     }
 
     // A directory of 200,000 entries in one chain made the reader recurse until the stack
