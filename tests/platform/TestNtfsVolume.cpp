@@ -1,6 +1,7 @@
 #include "core/ProgramState.h"
 #include "core/Yielder.h"
 #include "metadata/RowValues.h"
+#include "platform/AttributeSource.h"
 #include "platform/FileChanges.h"
 #include "platform/FileFacts.h"
 #include "search/FolderWalk.h"
@@ -87,7 +88,7 @@ public:
         m_root = QFile::encodeName(root);
         m_mounted = true;
         struct statfs info;
-        if (::statfs(m_root.constData(), &info) != 0 || quint32(info.f_type) != 0x65735546)
+        if (::statfs(m_root.constData(), &info) != 0 || quint32(info.f_type) != FileSystemMagic::Fuse)
             return QStringLiteral("the mount is not a FUSE volume");
         return QString();
     }
