@@ -8,7 +8,9 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_results [rows]
 #include "BenchFiles.h"
 
+#include "core/FileNameBytes.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
 #include "platform/gui/ResultsGrid.h"
@@ -61,9 +63,9 @@ Figures ours(const QStringList &paths, const QString &extension)
     GridModel &grid = view.grid();
     AddColumnHeaders(grid);
     for (const QString &path : paths) {
-        FileFacts facts;
-        if (readFileFacts(path, facts))
-            AddGeneral(grid, facts, 2);
+        const FileRecord record = readFileRecord(FileNameBytes::encoded(path), RecordNeeds::everything());
+        if (record.hasFacts)
+            AddGeneral(grid, record, 2);
     }
     view.show();
     window.show();
@@ -95,9 +97,9 @@ Figures peer(const QStringList &paths, const QString &extension)
     GridModel source;
     AddColumnHeaders(source);
     for (const QString &path : paths) {
-        FileFacts facts;
-        if (readFileFacts(path, facts))
-            AddGeneral(source, facts, 2);
+        const FileRecord record = readFileRecord(FileNameBytes::encoded(path), RecordNeeds::everything());
+        if (record.hasFacts)
+            AddGeneral(source, record, 2);
     }
     QTreeWidget view;
     view.resize(1200, 600);

@@ -7,7 +7,9 @@
 //   build/bin/bench_rows [files]
 // Needs exiftool for the comparison: apt-get install libimage-exiftool-perl
 #include "core/LocalZone.h"
+#include "core/FileNameBytes.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
 #include "platform/GridModel.h"
@@ -35,9 +37,9 @@ void buildRows(const QStringList &paths)
         // A page holds at most 10,000 rows; start a new one as the program does.
         if (grid.rows() == 10000)
             grid.clearRows();
-        FileFacts facts;
-        if (readFileFacts(path, facts))
-            AddGeneral(grid, facts, 2);
+        const FileRecord record = readFileRecord(FileNameBytes::encoded(path), RecordNeeds::everything());
+        if (record.hasFacts)
+            AddGeneral(grid, record, 2);
     }
 }
 

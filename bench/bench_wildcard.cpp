@@ -6,7 +6,7 @@
 // Hit counts differ where a pattern ends in ".*": the matcher also finds the names without
 // an extension there, as Windows users expect; fnmatch does not.
 
-#include "platform/Wildcard.h"
+#include "search/Wildcard.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -4,8 +4,10 @@
 #include "core/FileNameBytes.h"
 #include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
+#include "export/ExportFileList.h"
 #include "export/ExportTarget.h"
 #include "export/ProcessRunner.h"
+#include "export/WriteFoundFiles.h"
 #include "export/XlsxWorkbook.h"
 #include "import/LinkFile.h"
 #include "metadata/ResultColumns.h"
@@ -176,6 +178,7 @@ bool CliRun::openOutput()
         outputFailed(outputName(), m_output.errorString());
         return false;
     }
+    m_sinks.add(m_outputSink, outputName());
     if (isXlsxName(m_options.workbookPath)) {
         if (!openXlsx())
             return false;
@@ -187,6 +190,7 @@ bool CliRun::openOutput()
             return false;
         }
         m_ownCopy.remember(m_copyPath);
+        m_sinks.add(m_copySink, copyName());
     }
     if (!m_options.outputPath.isEmpty())
         m_ownOutput.remember(m_options.outputPath);
@@ -202,12 +206,8 @@ void CliRun::outputFailed(const QString &what, const QString &why)
 
 bool CliRun::writeLine(const QString &line)
 {
-    if (!m_output.writeLine(line))
-        outputFailed(outputName(), m_output.errorString());
-    else if (m_copyFolder && !m_copy.writeLine(line))
-        outputFailed(copyName(), m_copy.errorString());
-    else if (m_xlsx && !m_xlsx->writeLine(line))
-        outputFailed(m_options.workbookPath, m_xlsx->errorString());
+    if (!m_sinks.writeLine(line))
+        outputFailed(m_sinks.failedName(), m_sinks.errorString());
     return !m_outputFailed;
 }
 
@@ -223,25 +223,48 @@ bool CliRun::closeOutput()
     return !m_outputFailed;
 }
 
+namespace {
+
+// The tool's side of the loop: Ctrl+C, the guard against its own files, and what is said
+// of each file written.
+class ToolSteps : public FoundFileSteps
+{
+public:
+    explicit ToolSteps(CliRun &run) : m_run(run) {}
+    bool stopRequested() override { return m_run.stopRequested(); }
+    bool skips(const QByteArray &path) override { return m_run.isOwnFile(path); }
+    void written(int, const FileRecord &record) override { m_run.fileWritten(record.nativePath); }
+    void fileNotRead(const QString &path, const QString &reason) override { m_run.fileNotRead(path, reason); }
+
+private:
+    CliRun &m_run;
+};
+
+} // namespace
+
+bool CliRun::isOwnFile(const QByteArray &path) const
+{
+    // The export's own files, made in the walked tree, are not among what it read.
+    return m_ownOutput.is(path) || m_ownCopy.is(path);
+}
+
+void CliRun::fileWritten(const QByteArray &nativePath)
+{
+    checkPathText(nativePath);
+    ++m_written;
+    m_progress.update(m_walked, m_written, elapsedSeconds());
+}
+
 void CliRun::writePending(const FoundFiles &found)
 {
-    while (m_next <= found.count()) {
-        if (stopRequested())
-            return;
-        const QByteArray path = found.pathBytes(m_next);
-        // The export's own files, made in the walked tree, are not among what it read.
-        if (m_ownOutput.is(path) || m_ownCopy.is(path)) {
-            ++m_next;
-            continue;
-        }
-        const QString line = ExportLines::foundFileLine(path, m_options.columns, m_driveType, nullptr, this);
-        if (!writeLine(line))
-            return;
-        checkPathText(path);
-        ++m_next;
-        ++m_written;
-        m_progress.update(m_walked, m_written, elapsedSeconds());
-    }
+    if (m_outputFailed)
+        return;
+    ToolSteps steps(*this);
+    const ExportFileListOf<FoundFiles> list(&found);
+    const FoundFilesWritten written = writeFoundFiles(list, m_next, m_options.columns, m_driveType, m_sinks, steps);
+    m_next = written.next;
+    if (written.sinkFailed)
+        outputFailed(m_sinks.failedName(), m_sinks.errorString());
 }
 
 void CliRun::handOver(FoundFiles &found)
@@ -353,6 +376,8 @@ bool CliRun::openXlsx()
     }
     // Its temporary file lies beside the workbook, perhaps in the walked tree.
     m_ownCopy.remember(m_xlsx->temporaryPath());
+    m_xlsxSink = std::make_unique<LineSinkOver<XlsxSheetWriter>>(*m_xlsx);
+    m_sinks.add(*m_xlsxSink, m_options.workbookPath);
     return true;
 }
 

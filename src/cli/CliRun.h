@@ -3,7 +3,8 @@
 #include "cli/CliOptions.h"
 #include "cli/OwnFile.h"
 #include "cli/ProgressLine.h"
-#include "export/FoundFileLine.h"
+#include "export/LineSink.h"
+#include "metadata/FileRecord.h"
 #include "platform/TextFiles.h"
 #include "core/ProgramState.h"
 
@@ -24,7 +25,7 @@ enum : int { Done = 0, FilesNotRead = 1, BadUsage = 2, NotWritten = 3 };
 // One run of quillfen-export: the found files, from a folder walk or a link file, written
 // as the window's export of all files writes them, line by line while the walk goes on, so
 // that memory stays flat however big the tree is.
-class CliRun : public ExportProblems
+class CliRun : public ReadProblems
 {
 public:
     explicit CliRun(const CliOptions &options);
@@ -35,6 +36,10 @@ public:
 
     // A found file whose facts or properties could not be read: one line on standard error.
     void fileNotRead(const QString &path, const QString &reason) override;
+    // The loop over the found files asks these.
+    bool stopRequested();
+    bool isOwnFile(const QByteArray &path) const;
+    void fileWritten(const QByteArray &nativePath);
 
 private:
     // A path whose exported text is not its name (it is not UTF-8): one line on standard
@@ -56,7 +61,6 @@ private:
     // Hands over from the walk: the lines of the files found since the last time, then the
     // list is emptied (the walk only appends to it) and the progress line brought up to date.
     void handOver(FoundFiles &found);
-    bool stopRequested();
     int convertWorkbook();
     // An .xlsx workbook is written as the lines go, not converted afterwards.
     bool openXlsx();
@@ -79,6 +83,11 @@ private:
     TextFileWriter m_copy;
     // The .xlsx workbook, in place of the copy.
     std::unique_ptr<XlsxSheetWriter> m_xlsx;
+    // Every line goes to the output, then to the copy or the workbook.
+    LineSinkOver<TextFileWriter> m_outputSink{m_output};
+    LineSinkOver<TextFileWriter> m_copySink{m_copy};
+    std::unique_ptr<LineSink> m_xlsxSink;
+    LineSinks m_sinks;
     bool m_outputFailed = false;
     // The files written, never read back as found files.
     OwnFile m_ownOutput;

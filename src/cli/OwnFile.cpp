@@ -2,7 +2,7 @@
 
 #include "core/FileNameBytes.h"
 #include "platform/FileFacts.h"
-#include "platform/Wildcard.h"
+#include "search/Wildcard.h"
 #include "search/FolderWalk.h"
 #include "search/FoundFiles.h"
 

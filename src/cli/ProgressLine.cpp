@@ -1,6 +1,6 @@
 #include "cli/ProgressLine.h"
 
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "core/Yielder.h"
 
 #include <cstdio>

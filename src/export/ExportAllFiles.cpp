@@ -4,10 +4,35 @@
 #include "export/ExportLines.h"
 #include "export/ExportReporter.h"
 #include "export/ExportTarget.h"
-#include "export/FoundFileLine.h"
+#include "export/LineSink.h"
+#include "export/WriteFoundFiles.h"
 #include "metadata/ResultColumns.h"
 #include "platform/TextFiles.h"
 #include "core/ProgramState.h"
+
+namespace {
+
+// The window's side of the loop: its Stop button, its yields and its labels.
+class WindowSteps : public FoundFileSteps
+{
+public:
+    WindowSteps(const ProgramState &state, ExportReporter &reporter) : m_state(state), m_reporter(reporter) {}
+
+    bool stopRequested() override { return m_state.StopRequested; }
+    void yield() override { m_reporter.yield(); }
+    void written(int position, const FileRecord &record) override
+    {
+        m_reporter.setFileNameLabel(record.path);
+        m_reporter.setProgressValue(position);
+        m_reporter.setCountLabel(ExportTexts::fileCount(position));
+    }
+
+private:
+    const ProgramState &m_state;
+    ExportReporter &m_reporter;
+};
+
+} // namespace
 
 ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenName,
                             const ExportChoice &choice, int selectedDriveType,
@@ -33,19 +58,13 @@ ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenNa
     bool stored = writer.writeLine(ExportLines::headerLine(choice.columns, ResultColumns::headerText));
     reporter.setProgressRange(0, count);
 
-    for (int k = 1; k <= count && stored; ++k) {
-        if (state.StopRequested) {
-            result.stopped = true;
-            break;
-        }
-        reporter.yield();
-        QString shownPath;
-        const QString line = ExportLines::foundFileLine(files.pathBytes(k), choice.columns, selectedDriveType, &shownPath);
-        reporter.setFileNameLabel(shownPath);
-        stored = writer.writeLine(line);
-        reporter.setProgressValue(k);
-        reporter.setCountLabel(ExportTexts::fileCount(k));
-        result.progressValue = k;
+    if (stored) {
+        LineSinkOver<TextFileWriter> sink(writer);
+        WindowSteps steps(state, reporter);
+        const FoundFilesWritten written = writeFoundFiles(files, 1, choice.columns, selectedDriveType, sink, steps);
+        result.stopped = written.stopped;
+        result.progressValue = written.next - 1;
+        stored = !written.sinkFailed;
     }
 
     if (!writer.close() || !stored) {

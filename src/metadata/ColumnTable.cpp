@@ -4,7 +4,7 @@
 #include "metadata/ResultColumns.h"
 #include "metadata/RowValues.h"
 #include "metadata/SortKeys.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/FileFacts.h"
 #include "platform/Volumes.h"
 

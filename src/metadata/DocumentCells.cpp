@@ -1,8 +1,6 @@
 #include "metadata/DocumentCells.h"
 
-#include "metadata/DocumentReader.h"
 #include "metadata/SortKeys.h"
-#include "platform/GridModel.h"
 
 namespace DocumentCells {
 
@@ -80,21 +78,3 @@ QString key(const DocumentInfo &info, int k)
 }
 
 } // namespace DocumentCells
-
-void AddDocumentInfo(GridModel &grid, int row, const DocumentInfo &info)
-{
-    using namespace DocumentCells;
-    for (int k = First; k <= Last; ++k) {
-        const CellLayout &cell = kCells[k - First];
-        grid.setCellText(row, k, info.*cell.text);
-        if (cell.key == KeyKind::None)
-            continue;
-        // The key comes from the text as the cell holds it.
-        grid.setCellTag(row, k, keyFor(cell, info, grid.cellText(row, k)));
-    }
-}
-
-void AddDocumentInfo(GridModel &grid, int row, const QString &path)
-{
-    AddDocumentInfo(grid, row, GetDocumentInfo(path));
-}

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class GridModel;
-
 // Where a document's summary properties go in a grid row: cells 11 to 32, with number
 // keys for the counts, comments, revision and version and date keys for the three dates.
 namespace DocumentCells {
@@ -19,9 +17,3 @@ QString text(const DocumentInfo &info, int k);
 QString key(const DocumentInfo &info, int k);
 
 } // namespace DocumentCells
-
-// Writes the record into the row's cells 11 to 32, in that order, and the sort keys into
-// their tags.
-void AddDocumentInfo(GridModel &grid, int row, const DocumentInfo &info);
-// Reads the file's properties with GetDocumentInfo and writes them into the row.
-void AddDocumentInfo(GridModel &grid, int row, const QString &path);

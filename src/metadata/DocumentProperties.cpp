@@ -1,7 +1,7 @@
 #include "metadata/DocumentProperties.h"
 
 #include "metadata/OleText.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #include "metadata/ErrorLog.h"
 
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFiles.h"
 

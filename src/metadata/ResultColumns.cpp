@@ -41,4 +41,10 @@ void AddColumnHeaders(GridModel &grid)
     for (int n = 1; n < ResultColumns::ColumnCount; ++n)
         grid.addColumn(ResultColumns::headerText(n));
     grid.addColumn(ResultColumns::headerText(ResultColumns::ColumnCount), 0);
+    // Every row's Url cell is a link that opens its file.
+    GridModel::ColumnStyle link;
+    link.bold = true;
+    link.colour = 0xFF0000FF;
+    link.toolTip = QStringLiteral("Click to open file");
+    grid.setColumnStyle(ResultColumns::UrlToFile + 1, link);
 }

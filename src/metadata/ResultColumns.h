@@ -30,5 +30,6 @@ QStringList headerTexts();
 } // namespace ResultColumns
 
 // Removes every column of the grid and adds the 42 of the catalogue; the first 41 take the
-// grid's default width, the working column has width 0.
+// grid's default width, the working column has width 0. The Url column looks like a link:
+// bold, blue, with "Click to open file" as its tip.
 void AddColumnHeaders(GridModel &grid);

@@ -3,70 +3,66 @@
 #include "core/FileNameBytes.h"
 #include "metadata/ColumnTable.h"
 #include "metadata/DocumentCells.h"
-#include "metadata/DocumentReader.h"
 #include "metadata/ErrorLog.h"
-#include "metadata/ImageInfo.h"
+#include "metadata/FileRecord.h"
 #include "metadata/ResultColumns.h"
-#include "metadata/RowValues.h"
-#include "platform/FileFacts.h"
-#include "platform/GridModel.h"
 #include "platform/SystemIconList.h"
 
 namespace {
 
-using namespace ResultColumns;
-
-// Writes columns first..last of the table into the row: column n is cell n - 1.
-void writeColumns(GridModel &grid, int row, const ColumnTable::Source &source, int first, int last)
+// Writes columns first..last of the table into the row's cells: column n is cell n - 1.
+void writeColumns(GridModel::Row &row, const ColumnTable::Source &source, int first, int last)
 {
     for (int n = first; n <= last; ++n) {
-        grid.setCellText(row, n - 1, ColumnTable::gridText(source, n));
+        GridModel::Cell &cell = row.cells[size_t(n - 2)];
+        cell.text = ColumnTable::gridText(source, n);
         if (ColumnTable::hasKey(n))
-            grid.setCellTag(row, n - 1, ColumnTable::gridKey(source, n));
+            cell.tag = ColumnTable::gridKey(source, n);
+    }
+}
+
+void writeDocument(GridModel::Row &row, const DocumentInfo &document)
+{
+    for (int k = DocumentCells::First; k <= DocumentCells::Last; ++k) {
+        GridModel::Cell &cell = row.cells[size_t(k - 1)];
+        cell.text = DocumentCells::text(document, k);
+        cell.tag = DocumentCells::key(document, k);
     }
 }
 
 // Decoding maps every invalid byte to the same replacement character, so two names that
 // differ only there would share one key; their escaped bytes keep them apart.
-QString rowKey(const FileFacts &file)
+QString rowKey(const FileRecord &record)
 {
-    return FileNameBytes::isValidUtf8(file.nativePath) ? file.path : FileNameBytes::escaped(file.nativePath);
-}
-
-Failure buildRow(GridModel &grid, const FileFacts &file, int selectedDriveType)
-{
-    const ColumnTable::Source general(file.path, &file, selectedDriveType, nullptr);
-    const int row = grid.addRow(rowKey(file), ColumnTable::gridText(general, ColumnTable::FirstGeneral), file.nativePath);
-    if (row < 0)
-        return Failure{35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("Quillfen")};
-
-    writeColumns(grid, row, general, ColumnTable::FirstGeneral + 1, ColumnTable::LastGeneral);
-    grid.setCellColour(row, UrlToFile, 0xFF0000FF);
-    grid.setCellBold(row, UrlToFile, true);
-    grid.setCellToolTip(row, UrlToFile, QStringLiteral("Click to open file"));
-    while (grid.cellCount(row) < ColumnCount - 1)
-        grid.addCell(row);
-
-    grid.setRowIcon(row, SystemIconList::instance().indexForFile(file.name));
-
-    const QString type = RowValues::typeWord(file.name);
-    if (RowValues::isDocumentType(type))
-        AddDocumentInfo(grid, row, GetDocumentInfo(file.nativePath));
-    if (RowValues::isImageType(type)) {
-        const ImageInfoResult image = GetImageInfo(file.nativePath);
-        if (!image.ok)
-            return image.failure;
-        const ColumnTable::Source withImage(file.path, &file, selectedDriveType, &image.info);
-        writeColumns(grid, row, withImage, ColumnTable::FirstImage, ColumnTable::LastImage);
-    }
-    return Failure{};
+    return FileNameBytes::isValidUtf8(record.nativePath) ? record.path : FileNameBytes::escaped(record.nativePath);
 }
 
 } // namespace
 
-void AddGeneral(GridModel &grid, const FileFacts &file, int selectedDriveType)
+GridModel::Row gridRowOf(const FileRecord &record, int selectedDriveType)
 {
-    const Failure failure = buildRow(grid, file, selectedDriveType);
-    if (failure.isFailure())
-        ErrorLog::append(failure);
+    const ColumnTable::Source source(record.path, record.factsOrNull(), selectedDriveType, record.imageOrNull());
+    GridModel::Row row;
+    row.key = rowKey(record);
+    row.nativePath = record.hasFacts ? record.facts.nativePath : record.nativePath;
+    row.text = ColumnTable::gridText(source, ColumnTable::FirstGeneral);
+    row.icon = SystemIconList::instance().indexForFile(source.name);
+    // Every row holds the catalogue's cells (the working column last), written or not.
+    row.cells.resize(size_t(ResultColumns::ColumnCount - 1));
+    writeColumns(row, source, ColumnTable::FirstGeneral + 1, ColumnTable::LastGeneral);
+    if (record.hasDocument)
+        writeDocument(row, record.document);
+    if (record.imageOrNull())
+        writeColumns(row, source, ColumnTable::FirstImage, ColumnTable::LastImage);
+    return row;
+}
+
+void AddGeneral(GridModel &grid, const FileRecord &record, int selectedDriveType)
+{
+    if (grid.appendRow(gridRowOf(record, selectedDriveType)) < 0) {
+        ErrorLog::append(Failure{35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("Quillfen")});
+        return;
+    }
+    if (record.imageAsked && !record.image.ok)
+        ErrorLog::append(record.image.failure);
 }

@@ -1,7 +1,7 @@
 #include "metadata/RowValues.h"
 
 #include "metadata/SortKeys.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 
 #include <QStringList>
 

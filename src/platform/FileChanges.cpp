@@ -1,6 +1,6 @@
 #include "platform/FileChanges.h"
 
-#include "platform/WindowsAttributes.h"
+#include "platform/attributes/WindowsAttributes.h"
 
 #include <cerrno>
 

@@ -3,8 +3,8 @@
 #include "core/FileNameBytes.h"
 #include "platform/FileChanges.h"
 #include "platform/FileTypes.h"
-#include "platform/StatAttributes.h"
-#include "platform/WindowsAttributes.h"
+#include "platform/attributes/StatAttributes.h"
+#include "platform/attributes/WindowsAttributes.h"
 
 #include <QDir>
 #include <QFile>

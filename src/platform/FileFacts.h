@@ -1,25 +1,10 @@
 #pragma once
 
+#include "platform/FileAttribute.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
-// Attribute bits as Windows numbers them. On a volume that keeps the Windows attribute
-// word (NTFS, FAT, SMB shares, Samba exports: AttributeSource.h) they are that word. Elsewhere
-// only read-only, hidden, directory and compressed can be known, from the permissions and
-// the name, and system and archive stay 0.
-namespace FileAttribute {
-enum : quint32 {
-    ReadOnly = 1,       // elsewhere: the owner may not write
-    Hidden = 2,         // elsewhere: the name begins with "."
-    System = 4,
-    Directory = 16,
-    Archive = 32,
-    Normal = 128,       // set exactly when no other bit is
-    Compressed = 2048,  // the file system compresses the file
-    LookupFailed = 0xFFFF
-};
-}
 
 // What the program knows about one file. Paths never end in a slash except "/" itself.
 // The texts are decoded from nativePath (core/FileNameBytes.h): show and export them, but

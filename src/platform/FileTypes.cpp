@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <QMimeDatabase>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace {
 
@@ -60,12 +58,10 @@ constexpr qsizetype MaximumCachedExtensions = 1024;
 // A copy, not a reference: a later insertion may move the cached entries.
 TypeFacts factsFor(const QString &fileName)
 {
-    static QMutex mutex;
     static QHash<QString, TypeFacts> cache;
     // Windows ignores case in extensions; so do the cache and the lookup
     // ("FILE.C" is C source, like "file.c").
     const QString key = extensionOf(fileName).toLower();
-    const QMutexLocker locker(&mutex);
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= MaximumCachedExtensions)

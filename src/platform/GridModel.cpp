@@ -30,7 +30,7 @@ void GridModel::addColumn(const QString &text, int width)
 {
     const int n = columns();
     beginInsertColumns(QModelIndex(), n, n);
-    m_columns.push_back(Column{text, width, 0});
+    m_columns.push_back(Column{text, width, 0, ColumnStyle()});
     endInsertColumns();
 }
 
@@ -74,7 +74,33 @@ void GridModel::setColumnIcon(int n, int icon)
     Q_EMIT headerDataChanged(Qt::Horizontal, n - 1, n - 1);
 }
 
+GridModel::ColumnStyle GridModel::columnStyle(int n) const
+{
+    return n >= 1 && n <= columns() ? m_columns[n - 1].style : ColumnStyle();
+}
+
+void GridModel::setColumnStyle(int n, const ColumnStyle &style)
+{
+    if (n < 1 || n > columns())
+        return;
+    m_columns[n - 1].style = style;
+    if (rows() > 0)
+        Q_EMIT dataChanged(index(0, n - 1), index(rows() - 1, n - 1));
+}
+
 // ---- rows ----
+
+int GridModel::appendRow(Row &&r)
+{
+    if (m_rowOfKey.contains(r.key))
+        return -1;
+    const int row = rows();
+    beginInsertRows(QModelIndex(), row, row);
+    m_rowOfKey.insert(r.key, row);
+    m_rows.push_back(std::move(r));
+    endInsertRows();
+    return row;
+}
 
 int GridModel::addRow(const QString &key, const QString &text)
 {
@@ -83,18 +109,11 @@ int GridModel::addRow(const QString &key, const QString &text)
 
 int GridModel::addRow(const QString &key, const QString &text, const QByteArray &nativePath)
 {
-    if (m_rowOfKey.contains(key))
-        return -1;
-    const int row = rows();
-    beginInsertRows(QModelIndex(), row, row);
     Row r;
     r.key = key;
     r.nativePath = nativePath;
     r.text = text;
-    m_rows.push_back(std::move(r));
-    m_rowOfKey.insert(key, row);
-    endInsertRows();
-    return row;
+    return appendRow(std::move(r));
 }
 
 void GridModel::clearRows()
@@ -201,32 +220,6 @@ void GridModel::setCellTag(int row, int k, const QString &tag)
     c->tag = tag;
 }
 
-void GridModel::setCellToolTip(int row, int k, const QString &toolTip)
-{
-    Cell *c = writableCell(row, k);
-    if (!c)
-        return;
-    c->toolTip = toolTip;
-}
-
-void GridModel::setCellBold(int row, int k, bool bold)
-{
-    Cell *c = writableCell(row, k);
-    if (!c)
-        return;
-    c->bold = bold;
-    cellChanged(row, k);
-}
-
-void GridModel::setCellColour(int row, int k, quint32 argb)
-{
-    Cell *c = writableCell(row, k);
-    if (!c)
-        return;
-    c->colour = argb;
-    cellChanged(row, k);
-}
-
 int GridModel::cellCount(int row) const
 {
     return isRow(row) ? int(m_rows[size_t(row)].cells.size()) : 0;
@@ -328,7 +321,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return k == 0 ? r.text : cell(row, k).text;
     case Qt::ToolTipRole: {
-        const QString tip = k == 0 ? QString() : cell(row, k).toolTip;
+        const QString tip = columnStyle(k + 1).toolTip;
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     case KeyRole:
@@ -338,9 +331,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case IconIndexRole:
         return r.icon;
     case BoldRole:
-        return k == 0 ? false : cell(row, k).bold;
+        return columnStyle(k + 1).bold;
     case ColourRole:
-        return k == 0 ? 0u : cell(row, k).colour;
+        return columnStyle(k + 1).colour;
     default:
         return presentation(row, k, role);
     }

@@ -29,9 +29,26 @@ public:
     {
         QString text;
         QString tag;
-        QString toolTip;
-        quint32 colour = 0;   // 0xAARRGGBB; 0 is the grid's default text colour
+    };
+
+    // One row, built whole and appended at once.
+    struct Row
+    {
+        QString key;
+        QByteArray nativePath;   // the file's path as the file system's bytes
+        QString text;
+        QString tag;
+        int icon = 0;
+        std::vector<Cell> cells;
+    };
+
+    // How every cell of a column looks, whatever its row: the look belongs to the column
+    // (the Url column is a link), not to the values a row holds.
+    struct ColumnStyle
+    {
         bool bold = false;
+        quint32 colour = 0;   // 0xAARRGGBB; 0 is the grid's default text colour
+        QString toolTip;
     };
 
     explicit GridModel(QObject *parent = nullptr);
@@ -48,10 +65,14 @@ public:
     // Header icon: 0 none, 1 ascending mark, 2 descending mark.
     int columnIcon(int n) const;
     void setColumnIcon(int n, int icon);
+    ColumnStyle columnStyle(int n) const;
+    void setColumnStyle(int n, const ColumnStyle &style);
 
     // ---- rows (0-based row index) ----
-    // Appends a row; returns its index, or -1 when a row with this key exists already
-    // (keys are unique, so a file is listed once at a time).
+    // Appends the row whole; returns its index, or -1 when a row with its key exists already
+    // (keys are unique, so a file is listed once at a time) and the row is dropped.
+    int appendRow(Row &&row);
+    // Appends a row with its key and text and no cells yet.
     int addRow(const QString &key, const QString &text);
     // The same for a file: nativePath is the path as the file system's bytes, which the
     // file actions reach the file by (the key and the shown texts are decoded).
@@ -77,9 +98,6 @@ public:
     QString cellTag(int row, int k) const { return cell(row, k).tag; }
     void setCellText(int row, int k, const QString &text);
     void setCellTag(int row, int k, const QString &tag);
-    void setCellToolTip(int row, int k, const QString &toolTip);
-    void setCellBold(int row, int k, bool bold);
-    void setCellColour(int row, int k, quint32 argb);
     // The number of cells the row holds (written or added); cells past it read as empty.
     int cellCount(int row) const;
     // Appends one empty cell to the row.
@@ -107,25 +125,17 @@ Q_SIGNALS:
     void columnWidthChanged(int n, int width);
 
 protected:
-    // The window's subclass turns icon indexes, bold and colour into Qt's Gui types; the
-    // engine cannot name them.
+    // The window's subclass turns icon indexes and the column styles into Qt's Gui types;
+    // the engine cannot name them.
     virtual QVariant presentation(int row, int column, int role) const;
 
 private:
-    struct Row
-    {
-        QString key;
-        QByteArray nativePath;
-        QString text;
-        QString tag;
-        int icon = 0;
-        std::vector<Cell> cells;
-    };
     struct Column
     {
         QString text;
         int width = -1;
         int icon = 0;
+        ColumnStyle style;
     };
 
     bool isRow(int row) const;

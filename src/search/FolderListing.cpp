@@ -4,8 +4,8 @@
 #include "core/UniqueFd.h"
 #include "platform/FileFacts.h"
 #include "platform/ListingOrder.h"
-#include "platform/StatAttributes.h"
-#include "platform/WindowsAttributes.h"
+#include "platform/attributes/StatAttributes.h"
+#include "platform/attributes/WindowsAttributes.h"
 
 #include <algorithm>
 

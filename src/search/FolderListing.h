@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AttributeSource.h"
+#include "platform/attributes/AttributeSource.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -4,9 +4,9 @@
 #include "core/FileNameBytes.h"
 #include "core/Yielder.h"
 #include "metadata/ErrorLog.h"
-#include "platform/AttributeSource.h"
-#include "platform/MountPointsBelow.h"
-#include "platform/Wildcard.h"
+#include "platform/attributes/AttributeSource.h"
+#include "platform/attributes/MountPointsBelow.h"
+#include "search/Wildcard.h"
 #include "search/FolderListing.h"
 #include "search/WalkRules.h"
 

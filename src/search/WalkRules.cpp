@@ -1,7 +1,7 @@
 #include "search/WalkRules.h"
 
 #include "core/TextCase.h"
-#include "platform/FileFacts.h"
+#include "platform/FileAttribute.h"
 
 namespace WalkRules {
 

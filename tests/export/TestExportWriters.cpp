@@ -6,10 +6,12 @@
 #include "export/ExportLines.h"
 #include "export/ExportWriters.h"
 #include "export/FoundFileLine.h"
+#include "core/FileNameBytes.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "metadata/RowValues.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/FileFacts.h"
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
@@ -72,10 +74,10 @@ class TestExportWriters : public QObject
     void addRows(const QStringList &paths)
     {
         for (const QString &file : paths) {
-            FileFacts facts;
-            if (!readFileFacts(file, facts))
+            const FileRecord record = readFileRecord(FileNameBytes::encoded(file), RecordNeeds::everything());
+            if (!record.hasFacts)
                 qFatal("no facts for %s", qPrintable(file));
-            AddGeneral(m_grid, facts, DriveType::Fixed);
+            AddGeneral(m_grid, record, DriveType::Fixed);
         }
     }
     QList<int> everyRow() const

@@ -1,7 +1,9 @@
 #include "export/ExportLines.h"
 #include "export/FoundFileLine.h"
+#include "core/FileNameBytes.h"
 #include "metadata/ColumnTable.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
 #include "platform/GridModel.h"
@@ -74,18 +76,19 @@ void TestColumnTable::gridAndExportAgree()
     QFETCH(int, driveType);
     QFETCH(QList<int>, filled);
     const QString path = place(name, fixture);
-    FileFacts facts;
-    QVERIFY(readFileFacts(path, facts));
+    // One read of the file serves the grid row and the export line.
+    const FileRecord record = readFileRecord(FileNameBytes::encoded(path), RecordNeeds::everything());
+    QVERIFY(record.hasFacts);
 
     GridModel grid;
     AddColumnHeaders(grid);
-    AddGeneral(grid, facts, driveType);
+    AddGeneral(grid, record, driveType);
     QCOMPARE(grid.rows(), 1);
 
     QList<int> columns;
     for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
         columns << n;
-    const QStringList exported = ExportLines::foundFileLine(path, columns, driveType).split(QLatin1Char('^'));
+    const QStringList exported = ExportLines::recordLine(record, columns, driveType).split(QLatin1Char('^'));
     QCOMPARE(exported.size(), columns.size());
 
     // A CD-ROM records no access date: the column is empty in both, so they agree there.

@@ -1,5 +1,7 @@
 #include "metadata/DocumentCells.h"
-#include "metadata/DocumentReader.h"
+#include "metadata/FileRecord.h"
+#include "metadata/ResultColumns.h"
+#include "metadata/RowBuilder.h"
 #include "platform/GridModel.h"
 
 #include <QtTest>
@@ -11,15 +13,10 @@ QString fixture(const QString &name)
     return QStringLiteral(TEST_DATA_DIR "/documents/") + name;
 }
 
-// A row as the row builder leaves it: cells 1 to 41 present, the general ones written.
-int addBuiltRow(GridModel &grid, const QString &path)
+// The grid row of a fixture, built as the grid builds it.
+GridModel::Row rowOf(const QString &file)
 {
-    const int row = grid.addRow(path, QFileInfo(path).completeBaseName());
-    for (int k = 1; k <= 41; ++k)
-        grid.addCell(row);
-    grid.setCellText(row, 10, QStringLiteral(" A"));
-    grid.setCellText(row, 33, QStringLiteral("untouched"));
-    return row;
+    return gridRowOf(readFileRecord(fixture(file).toUtf8(), RecordNeeds::everything()), 0);
 }
 
 } // namespace
@@ -70,30 +67,24 @@ void TestDocumentCells::cellsAndKeys()
     QFETCH(int, cell);
     QFETCH(QString, text);
     QFETCH(QString, key);
-    GridModel grid;
-    const int row = addBuiltRow(grid, fixture(file));
-    AddDocumentInfo(grid, row, fixture(file));
-    QCOMPARE(grid.cellText(row, cell), text);
-    QCOMPARE(grid.cellTag(row, cell), key);
-    // The filler writes only the document cells.
-    QCOMPARE(grid.cellText(row, 10), QStringLiteral(" A"));
-    QCOMPARE(grid.cellText(row, 33), QStringLiteral("untouched"));
-    QCOMPARE(grid.cellCount(row), 41);
+    const GridModel::Row row = rowOf(file);
+    QCOMPARE(row.cells.at(size_t(cell - 1)).text, text);
+    QCOMPARE(row.cells.at(size_t(cell - 1)).tag, key);
+    // The general cells are there beside them, and no image cell is written.
+    QCOMPARE(row.cells.at(size_t(ResultColumns::Name - 1)).text, file);
+    QCOMPARE(row.cells.at(size_t(33 - 1)).text, QString());
+    QCOMPARE(row.cells.size(), size_t(41));
 }
 
 void TestDocumentCells::unreadableFileGivesEmptyCellsWithoutKeys()
 {
-    GridModel grid;
-    const int first = addBuiltRow(grid, fixture(QStringLiteral("counts.doc")));
-    const int row = addBuiltRow(grid, fixture(QStringLiteral("text.doc")));
-    AddDocumentInfo(grid, first, fixture(QStringLiteral("counts.doc")));
-    AddDocumentInfo(grid, row, fixture(QStringLiteral("text.doc")));
+    const GridModel::Row row = rowOf(QStringLiteral("text.doc"));
     for (int k = DocumentCells::First; k <= DocumentCells::Last; ++k) {
-        QVERIFY2(grid.cellText(row, k).isEmpty(), qPrintable(QString::number(k)));
-        QVERIFY2(grid.cellTag(row, k).isEmpty(), qPrintable(QString::number(k)));
+        QVERIFY2(row.cells.at(size_t(k - 1)).text.isEmpty(), qPrintable(QString::number(k)));
+        QVERIFY2(row.cells.at(size_t(k - 1)).tag.isEmpty(), qPrintable(QString::number(k)));
     }
-    // The other row keeps what was written into it.
-    QCOMPARE(grid.cellText(first, 16), QStringLiteral("3"));
+    // Its general cells are written all the same.
+    QCOMPARE(row.cells.at(size_t(ResultColumns::Name - 1)).text, QStringLiteral("text.doc"));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCells)

@@ -1,6 +1,6 @@
 #include "metadata/ResultColumns.h"
 #include "metadata/SortKeys.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/GridModel.h"
 
 #include "support/Strings.h"

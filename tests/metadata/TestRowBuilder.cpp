@@ -1,7 +1,7 @@
 #include "metadata/ErrorLog.h"
+#include "metadata/FileRecord.h"
 #include "metadata/ResultColumns.h"
 #include "metadata/RowBuilder.h"
-#include "platform/FileFacts.h"
 #include "platform/GridModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
@@ -34,13 +34,14 @@ class TestRowBuilder : public QObject
         f.close();
         return path;
     }
-    FileFacts facts(const QString &path)
+    static FileRecord record(const QByteArray &path)
     {
-        FileFacts f;
-        if (!readFileFacts(path, f))
-            qFatal("no facts for %s", qPrintable(path));
-        return f;
+        FileRecord r = readFileRecord(path, RecordNeeds::everything());
+        if (!r.hasFacts)
+            qFatal("no facts for %s", path.constData());
+        return r;
     }
+    static FileRecord record(const QString &path) { return record(QFile::encodeName(path)); }
     QStringList logLines() const
     {
         QFile log(m_programFolder.filePath(ErrorLog::fileName()));
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(file.setFileTime(QDateTime(QDate(2004, 1, 5), QTime(13, 5)), QFileDevice::FileAccessTime));
         file.close();
 
-        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        AddGeneral(m_grid, record(path), DriveType::Fixed);
         QCOMPARE(m_grid.rows(), 1);
         QCOMPARE(m_grid.rowKey(0), path);
         QTEST(m_grid.rowText(0), "title");
@@ -98,9 +99,11 @@ private Q_SLOTS:
         QTEST(m_grid.cellText(0, Extension), "extension");
         QCOMPARE(m_grid.cellText(0, Location), m_files.path());
         QCOMPARE(m_grid.cellText(0, UrlToFile), path);
-        QCOMPARE(m_grid.cell(0, UrlToFile).colour, 0xFF0000FFu);
-        QVERIFY(m_grid.cell(0, UrlToFile).bold);
-        QCOMPARE(m_grid.cell(0, UrlToFile).toolTip, QStringLiteral("Click to open file"));
+        const QModelIndex url = m_grid.index(0, UrlToFile);
+        QCOMPARE(url.data(GridModel::ColourRole).toUInt(), 0xFF0000FFu);
+        QVERIFY(url.data(GridModel::BoldRole).toBool());
+        QCOMPARE(url.data(Qt::ToolTipRole).toString(), QStringLiteral("Click to open file"));
+        QVERIFY(!m_grid.index(0, Size).data(GridModel::BoldRole).toBool());
         QTEST(m_grid.cellText(0, Size), "sizeText");
         QTEST(m_grid.cellTag(0, Size), "sizeKey");
         QCOMPARE(m_grid.cellText(0, Modified), QStringLiteral("08/29/2003 12:30 AM"));
@@ -126,9 +129,9 @@ private Q_SLOTS:
         QVERIFY(setReadOnly(readOnly, true));
         const QString hidden = make(QStringLiteral(".hidden"));
         const QString plain = make(QStringLiteral("plain.txt"));
-        AddGeneral(m_grid, facts(readOnly), DriveType::Fixed);
-        AddGeneral(m_grid, facts(hidden), DriveType::Fixed);
-        AddGeneral(m_grid, facts(plain), DriveType::Fixed);
+        AddGeneral(m_grid, record(readOnly), DriveType::Fixed);
+        AddGeneral(m_grid, record(hidden), DriveType::Fixed);
+        AddGeneral(m_grid, record(plain), DriveType::Fixed);
         QCOMPARE(m_grid.cellText(0, Attributes), QStringLiteral(" R"));
         QCOMPARE(m_grid.cellText(1, Attributes), QStringLiteral(" H"));
         QCOMPARE(m_grid.cellText(2, Attributes), QString());   // "normal" has no letter
@@ -136,7 +139,7 @@ private Q_SLOTS:
 
     void cdRomDriveLeavesAccessedEmpty()
     {
-        AddGeneral(m_grid, facts(make(QStringLiteral("a.txt"))), DriveType::CdRom);
+        AddGeneral(m_grid, record(make(QStringLiteral("a.txt"))), DriveType::CdRom);
         QCOMPARE(m_grid.cellText(0, Accessed), QString());
         QCOMPARE(m_grid.cellTag(0, Accessed), QString());
         QVERIFY(!m_grid.cellText(0, Modified).isEmpty());
@@ -144,7 +147,7 @@ private Q_SLOTS:
 
     void duplicatePathGivesOneRowAndOneRecord()
     {
-        const FileFacts file = facts(make(QStringLiteral("twice.txt")));
+        const FileRecord file = record(make(QStringLiteral("twice.txt")));
         AddGeneral(m_grid, file, DriveType::Fixed);
         m_grid.setCellText(0, Name, QStringLiteral("first"));
         AddGeneral(m_grid, file, DriveType::Fixed);
@@ -167,9 +170,7 @@ private Q_SLOTS:
             QVERIFY(ByteTree::makeFile(path));
         const QString valid = make(QStringLiteral("caf\u00e9.txt"));
         for (const QByteArray &path : {latin1, other, QFile::encodeName(valid)}) {
-            FileFacts file;
-            QVERIFY(readFileFacts(path, file));
-            AddGeneral(m_grid, file, DriveType::Fixed);
+            AddGeneral(m_grid, record(path), DriveType::Fixed);
         }
         QCOMPARE(m_grid.rows(), 3);
         QCOMPARE(m_grid.rowNativePath(0), latin1);
@@ -189,7 +190,7 @@ private Q_SLOTS:
         // A text file named like an image: the general cells stay, the image cells are
         // empty, and the reader's failure is logged with its source.
         const QString path = make(QStringLiteral("picture.gif"), 0, "this is not a picture\n");
-        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        AddGeneral(m_grid, record(path), DriveType::Fixed);
         QCOMPARE(m_grid.rows(), 1);
         QCOMPARE(m_grid.cellText(0, Name), QStringLiteral("picture.gif"));
         for (int k = Width; k <= TifPageCount; ++k)
@@ -203,7 +204,7 @@ private Q_SLOTS:
     void documentThatIsNotACompoundFileGivesEmptyCells()
     {
         const QString path = make(QStringLiteral("letter.doc"), 0, "plain text, not a compound document");
-        AddGeneral(m_grid, facts(path), DriveType::Fixed);
+        AddGeneral(m_grid, record(path), DriveType::Fixed);
         for (int k = DocTitle; k <= Creator; ++k)
             QCOMPARE(m_grid.cellText(0, k), QString());
         QCOMPARE(logLines(), QStringList());
@@ -215,8 +216,8 @@ private Q_SLOTS:
         const QString jpg = m_files.filePath(QStringLiteral("photo.jpg"));
         QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"), doc));
         QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/jpeg-640x480.jpg"), jpg));
-        AddGeneral(m_grid, facts(doc), DriveType::Fixed);
-        AddGeneral(m_grid, facts(jpg), DriveType::Fixed);
+        AddGeneral(m_grid, record(doc), DriveType::Fixed);
+        AddGeneral(m_grid, record(jpg), DriveType::Fixed);
 
         QCOMPARE(m_grid.cellText(0, Author), QStringLiteral("Ana M\u00fcller"));
         QCOMPARE(m_grid.cellText(0, RevisionNo), QStringLiteral("5"));

@@ -1,5 +1,7 @@
-#include "platform/AttributeSource.h"
-#include "platform/MountPointsBelow.h"
+#include "platform/MountTable.h"
+#include "platform/attributes/AttributeSource.h"
+#include "platform/attributes/SambaShares.h"
+#include "platform/attributes/MountPointsBelow.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "platform/FileFacts.h"
-#include "platform/StatAttributes.h"
+#include "platform/attributes/StatAttributes.h"
 
 #include <QDir>
 #include <QFile>

@@ -67,9 +67,11 @@ private Q_SLOTS:
         grid.setCellText(row, 6, QStringLiteral("      2 KB"));
         grid.setCellTag(row, 6, QStringLiteral("00000002"));
         grid.setCellText(row, 5, QStringLiteral("/a/report.doc"));
-        grid.setCellBold(row, 5, true);
-        grid.setCellColour(row, 5, 0xFF0000FF);
-        grid.setCellToolTip(row, 5, QStringLiteral("Click to open file"));
+        GridModel::ColumnStyle link;
+        link.bold = true;
+        link.colour = 0xFF0000FF;
+        link.toolTip = QStringLiteral("Click to open file");
+        grid.setColumnStyle(6, link);
         grid.setRowIcon(row, 3);
 
         QCOMPARE(grid.cellText(row, 6), QStringLiteral("      2 KB"));
@@ -80,6 +82,7 @@ private Q_SLOTS:
         QCOMPARE(url.data(GridModel::BoldRole).toBool(), true);
         QCOMPARE(url.data(GridModel::ColourRole).toUInt(), 0xFF0000FFu);
         QCOMPARE(grid.index(row, 6).data(GridModel::BoldRole).toBool(), false);
+        QCOMPARE(grid.index(row, 6).data(Qt::ToolTipRole), QVariant());
         QCOMPARE(grid.index(row, 0).data().toString(), QStringLiteral("report"));
         QCOMPARE(grid.index(row, 0).data(GridModel::IconIndexRole).toInt(), 3);
         QCOMPARE(grid.index(row, 0).data(GridModel::KeyRole).toString(), QStringLiteral("/a/report.doc"));
@@ -160,10 +163,20 @@ private Q_SLOTS:
             grid.addColumn(QStringLiteral("c%1").arg(c));
         const QStringList texts = strings("d", "B", "a", "C", "e");
         for (const QString &t : texts) {
-            const int row = grid.addRow(QStringLiteral("/k/") + t, t);
-            grid.setCellText(row, 2, t.toLower());
+            GridModel::Row row;
+            row.key = QStringLiteral("/k/") + t;
+            row.text = t;
+            row.cells.resize(3);
+            row.cells[1].text = t.toLower();
+            const int added = grid.appendRow(std::move(row));
+            QCOMPARE(added, grid.rows() - 1);
         }
-        grid.setCellBold(1, 3, true);
+        GridModel::Row again;
+        again.key = QStringLiteral("/k/d");
+        QCOMPARE(grid.appendRow(std::move(again)), -1);   // a key listed already adds nothing
+        GridModel::ColumnStyle bold;
+        bold.bold = true;
+        grid.setColumnStyle(4, bold);
         grid.setRowIcon(2, 1);
 
         const QPersistentModelIndex b(grid.index(1, 2));
@@ -210,9 +223,6 @@ private Q_SLOTS:
         grid->setRowIcon(row, 2);
         grid->setCellText(row, 1, QStringLiteral("x"));
         grid->setCellTag(row, 1, QStringLiteral("x"));
-        grid->setCellToolTip(row, 1, QStringLiteral("x"));
-        grid->setCellBold(row, 1, true);
-        grid->setCellColour(row, 1, 0xFF000000);
         grid->addCell(row);
         grid->removeRowAt(row);
 

@@ -1,5 +1,5 @@
-#include "platform/FileFacts.h"
-#include "platform/WindowsAttributeWord.h"
+#include "platform/FileAttribute.h"
+#include "platform/attributes/WindowsAttributeWord.h"
 
 #include <QTest>
 

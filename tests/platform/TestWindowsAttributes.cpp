@@ -1,4 +1,4 @@
-#include "platform/WindowsAttributes.h"
+#include "platform/attributes/WindowsAttributes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "platform/ListingOrder.h"
 
-#include "platform/FileFacts.h"
-#include "platform/StatAttributes.h"
+#include "platform/FileAttribute.h"
+#include "platform/attributes/StatAttributes.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Wildcard.h"
+#include "search/Wildcard.h"
 
 #include <QString>
 

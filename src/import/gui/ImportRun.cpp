@@ -3,7 +3,7 @@
 #include "core/ElapsedClock.h"
 #include "core/ProgramState.h"
 #include "import/gui/FrmImport.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/gui/Dialogs.h"
 #include "search/FoundFiles.h"
 #include "shell/gui/FrmMainUi.h"

@@ -15,8 +15,8 @@
 
 #include <vector>
 
-// Turns the engine's plain values (icon index, bold flag, colour, header mark) into what a
-// Qt view draws.
+// Turns the engine's plain values (icon index, column styles, header mark) into what a Qt
+// view draws.
 class ResultsGridModel : public GridModel
 {
 public:
@@ -55,15 +55,15 @@ protected:
         case Qt::DecorationRole:
             return column == 0 ? icon(rowIcon(row)) : QVariant();
         case Qt::FontRole:
-            if (column > 0 && cell(row, column).bold) {
+            if (columnStyle(column + 1).bold) {
                 QFont font = m_view->font();
                 font.setBold(true);
                 return font;
             }
             return QVariant();
         case Qt::ForegroundRole:
-            if (column > 0 && cell(row, column).colour != 0)
-                return QColor::fromRgba(cell(row, column).colour);
+            if (columnStyle(column + 1).colour != 0)
+                return QColor::fromRgba(columnStyle(column + 1).colour);
             return QVariant();
         default:
             return QVariant();

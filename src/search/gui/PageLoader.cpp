@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/Yielder.h"
 #include "metadata/RowBuilder.h"
-#include "platform/FileFacts.h"
+#include "metadata/FileRecord.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
@@ -74,14 +74,14 @@ bool PageLoader::addRowAt(const FoundFiles *found, int position, bool showPath)
 {
     if (!found || !found->contains(position))
         return false;
-    FileFacts facts;
     // Opened by the bytes the walk found, so a name that is not UTF-8 still gives its row.
     // A file deleted since the search gives no row; its position is still passed.
-    if (!readFileFacts(found->pathBytes(position), facts))
+    const FileRecord record = readFileRecord(found->pathBytes(position), RecordNeeds::everything());
+    if (!record.hasFacts)
         return false;
-    AddGeneral(m_ui.lvwFileList->grid(), facts, m_ui.drvTarget->currentVolume().driveType);
+    AddGeneral(m_ui.lvwFileList->grid(), record, m_ui.drvTarget->currentVolume().driveType);
     if (showPath)
-        m_pendingPath = facts.path;
+        m_pendingPath = record.path;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "search/gui/SearchRun.h"
 
 #include "core/ProgramState.h"
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"

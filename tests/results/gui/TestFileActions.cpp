@@ -1,4 +1,6 @@
+#include "core/FileNameBytes.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
@@ -90,9 +92,9 @@ class TestFileActions : public QObject
     }
     void addRow(const QByteArray &file)
     {
-        FileFacts facts;
-        QVERIFY(readFileFacts(file, facts));
-        AddGeneral(grid(), facts, DriveType::Fixed);
+        const FileRecord record = readFileRecord(FileNameBytes::encoded(file), RecordNeeds::everything());
+        QVERIFY(record.hasFacts);
+        AddGeneral(grid(), record, DriveType::Fixed);
     }
     FrmMainUi &ui() { return m_w->ui(); }
     ResultsGrid &view() { return *m_w->ui().lvwFileList; }

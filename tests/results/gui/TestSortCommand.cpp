@@ -1,4 +1,6 @@
+#include "core/FileNameBytes.h"
 #include "metadata/ResultColumns.h"
+#include "metadata/FileRecord.h"
 #include "metadata/RowBuilder.h"
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
@@ -54,9 +56,9 @@ class TestSortCommand : public QObject
         if (sample.modified.isValid())
             QVERIFY(f.setFileTime(sample.modified, QFileDevice::FileModificationTime));
         f.close();
-        FileFacts facts;
-        QVERIFY(readFileFacts(path, facts));
-        AddGeneral(grid(), facts, 0);
+        const FileRecord record = readFileRecord(FileNameBytes::encoded(path), RecordNeeds::everything());
+        QVERIFY(record.hasFacts);
+        AddGeneral(grid(), record, 0);
     }
     // A row written straight into the grid: its name and one cell's text and key.
     void addRow(const QString &name, int k, const QString &text, const QString &key)

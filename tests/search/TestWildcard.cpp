@@ -1,4 +1,4 @@
-#include "platform/Wildcard.h"
+#include "search/Wildcard.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "platform/WindowsAttributes.h"
+#include "platform/attributes/WindowsAttributes.h"
 
 #include "core/UniqueFd.h"
-#include "platform/FileFacts.h"
-#include "platform/WindowsAttributeWord.h"
+#include "platform/FileAttribute.h"
+#include "platform/attributes/WindowsAttributeWord.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "platform/DateTexts.h"
+#include "metadata/DateTexts.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "platform/MountPointsBelow.h"
+#include "platform/attributes/MountPointsBelow.h"
 
-#include "platform/AttributeSource.h"
+#include "platform/MountTable.h"
 
 #include <algorithm>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
-#include "platform/StatAttributes.h"
+#include "platform/attributes/StatAttributes.h"
 
-#include "platform/FileFacts.h"
+#include "platform/FileAttribute.h"
 
 namespace StatAttributes {
 

@@ -1,6 +1,6 @@
-#include "platform/WindowsAttributeWord.h"
+#include "platform/attributes/WindowsAttributeWord.h"
 
-#include "platform/FileFacts.h"
+#include "platform/FileAttribute.h"
 
 #include <QtEndian>
 

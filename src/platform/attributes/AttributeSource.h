@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QList>
 
 #include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -22,39 +20,6 @@ enum class AttributeSource {
     SmbClient,     // a Windows share mounted by the kernel's SMB client: user.cifs.dosattrib
     SambaExport,   // a Linux folder that a Samba server shares: user.DOSATTRIB
 };
-
-// The file system type magic numbers (statfs f_type) the decision looks at.
-namespace FileSystemMagic {
-enum : quint64 {
-    Fuse = 0x65735546,
-    Ntfs3 = 0x7366746e,
-    Msdos = 0x4d44,
-    Cifs = 0xFF534D42,
-    Smb2 = 0xFE534D42,
-};
-}
-
-// One line of the mount table (/proc/self/mountinfo) as the decision needs it.
-struct MountEntry
-{
-    QByteArray type;         // "ext4", "fuseblk", "fuse.sshfs", ...
-    QByteArray mountPoint;   // with the table's escapes (\040 for a blank) undone
-};
-
-// The mount table entry of the device (its major and minor number) in the text of a
-// mountinfo file: the last one listed, as a later mount hides an earlier one. An entry
-// with an empty type when the device is not in the table.
-MountEntry mountEntryOf(QByteArrayView mountInfo, dev_t device);
-
-// The running system's mount table: the text of /proc/self/mountinfo.
-QByteArray readMountTable();
-
-// Every mount point in the text of a mountinfo file, escapes undone, in table order.
-QList<QByteArray> mountPointsIn(QByteArrayView mountInfo);
-
-// The folders a Samba configuration shares: the "path =" lines of smb.conf (and of the
-// user shares, which use the same key), in order.
-QList<QByteArray> sambaSharePathsIn(QByteArrayView configuration);
 
 // The decision for one device, from what the probes tell. Only the probes each kind needs
 // are asked: FUSE volumes look at the mount table, and a FUSE volume whose type does not
@@ -86,20 +51,16 @@ public:
     template<typename MagicOf>
     AttributeSource forDevice(dev_t device, MagicOf &&magicOf)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (device == m_lastDevice)
-                return m_lastSource;
-            for (const auto &known : m_known) {
-                if (known.first == device)
-                    return remember(device, known.second);
-            }
+        if (device == m_lastDevice)
+            return m_lastSource;
+        for (const auto &known : m_known) {
+            if (known.first == device)
+                return remember(device, known.second);
         }
         quint64 magic = 0;
         if (!magicOf(magic))
             return AttributeSource::Permissions;
         const AttributeSource source = decide(device, magic);
-        std::lock_guard<std::mutex> lock(m_mutex);
         m_known.emplace_back(device, source);
         return remember(device, source);
     }
@@ -123,9 +84,9 @@ private:
         return source;
     }
 
+    // The program asks from one thread (the one that walks and reads), so the cache
+    // needs no lock.
     Probes m_probes;
-    std::mutex m_mutex;
-    std::mutex m_decideMutex;   // the Samba devices are gathered once
     // Few devices are ever seen; the last one asked for is nearly always asked again.
     std::vector<std::pair<dev_t, AttributeSource>> m_known;
     dev_t m_lastDevice = dev_t(-1);
