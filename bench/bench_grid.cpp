@@ -49,13 +49,16 @@ Figures ours(int rows)
     view.hide();
     f.load = timed([&] {
         for (int r = 0; r < rows; ++r) {
-            const int row = grid.addRow(QStringLiteral("/home/user/documents/project/file%1.doc").arg(r),
-                                        QStringLiteral("file%1").arg(r));
+            // Built whole and appended, as the row builder does; the Url column's look is
+            // the column's (AddColumnHeaders).
+            GridModel::Row row;
+            row.key = QStringLiteral("/home/user/documents/project/file%1.doc").arg(r);
+            row.text = QStringLiteral("file%1").arg(r);
+            row.cells.resize(41);
             for (int k = 1; k <= 40; ++k)
-                grid.setCellText(row, k, cellText(r, k));
-            grid.setCellTag(row, 6, QString::number(r % 977).rightJustified(8, QLatin1Char('0')));
-            grid.setCellBold(row, 5, true);
-            grid.setCellColour(row, 5, 0xFF0000FF);
+                row.cells[size_t(k - 1)].text = cellText(r, k);
+            row.cells[5].tag = QString::number(r % 977).rightJustified(8, QLatin1Char('0'));
+            grid.appendRow(std::move(row));
         }
     });
     f.show = timed([&] { view.show(); QApplication::processEvents(); view.repaint(); });

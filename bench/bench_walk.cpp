@@ -57,7 +57,7 @@ struct WalkRun
 struct SearchSetup
 {
     ProgramState state;
-    WalkCriteria criteria;
+    SearchRequest request;
     WalkProgress progress;
     int fileCount = 0;
 
@@ -65,7 +65,7 @@ struct SearchSetup
     {
         state.StopRequested = false;
         state.SearchStartTime = QTime::currentTime();
-        criteria.includeSubfolders = true;
+        request.includeSubfolders = true;
     }
 };
 
@@ -76,8 +76,9 @@ WalkRun runWalk(const QString &tree)
     Yielder yielder([] {});
     QElapsedTimer timer;
     timer.start();
-    const Failure failure = TotalFiles(tree, Patterns, search.fileCount, run.found, search.criteria, search.state,
-                                       search.progress, yielder);
+    search.request.folder = tree;
+    search.request.patterns = Patterns;
+    const Failure failure = TotalFiles(search.request, run.found, search.fileCount, search.state, search.progress, yielder);
     run.nanoseconds = timer.nsecsElapsed();
     run.longestGapNs = yielder.longestGapNs();
     if (failure.isFailure())
@@ -138,7 +139,9 @@ double stopAnswer()
     });
     FoundFiles found;
     clock.start();
-    TotalFiles(tree, patterns, search.fileCount, found, search.criteria, search.state, search.progress, yielder);
+    search.request.folder = tree;
+    search.request.patterns = patterns;
+    TotalFiles(search.request, found, search.fileCount, search.state, search.progress, yielder);
     const double answer = stoppedAt < 0 ? -1 : (clock.nsecsElapsed() - stoppedAt) / 1e6;
     if (answer < 0)
         std::printf("stop with 1,000 patterns that match nothing: no hand-over came after 200 ms; the walk ran "

@@ -20,7 +20,8 @@
 #include "export/ExportTarget.h"
 #include "export/ExportWriters.h"
 #include "export/WorkbookFiles.h"
-#include "export/XlsxWorkbook.h"
+#include "export/ProcessRunner.h"
+#include "export/Workbook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Volumes.h"
 
@@ -60,11 +61,16 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The child: the workbook for chosen from the text beside it, as the window writes it.
+// The child: the workbook for chosen, its lines those of the text beside it, given to the
+// workbook one by one as the window's export gives them.
 int writeWorkbook(const QString &chosen)
 {
     const long before = peakKilobytes();
-    const WorkbookResult result = WriteXlsxWorkbook(chosen);
+    WorkbookTarget workbook(chosen, TextTargetPath(chosen), WorkbookTarget::TextFile::Temporary);
+    workbook.open();
+    WorkbookFiles::forEachLine(TextTargetPath(chosen), [&](const QString &line) { return workbook.writeLine(line); });
+    SystemProcessRunner runner;
+    const WorkbookResult result = workbook.finish(runner);
     if (!result.isConverted()) {
         std::fprintf(stderr, "%s\n", qPrintable(result.message.text));
         return 1;

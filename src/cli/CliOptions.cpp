@@ -178,24 +178,24 @@ CliCommand parseCommandLine(const QStringList &arguments)
             return badUsage(QStringLiteral("FOLDER is empty"));
         // Found paths are written as the folder followed by the names, like the folder list's
         // paths: absolute and without "." or "..".
-        o.folder = absoluteClean(positional.first());
+        o.search.folder = absoluteClean(positional.first());
     }
 
-    o.patterns = (parser.isSet(patterns) ? parser.value(patterns) : QStringLiteral("*.*")).split(QLatin1Char(','));
-    o.criteria.includeSubfolders = parser.isSet(recursive);
+    o.search.patterns = (parser.isSet(patterns) ? parser.value(patterns) : QStringLiteral("*.*")).split(QLatin1Char(','));
+    o.search.includeSubfolders = parser.isSet(recursive);
     if (parser.isSet(date)) {
         const QString field = parser.value(date).toLower();
         const QStringList fields = {QStringLiteral("modified"), QStringLiteral("created"), QStringLiteral("accessed")};
-        o.criteria.dateField = int(fields.indexOf(field)) + 1;
-        if (o.criteria.dateField == 0)
+        o.search.dateField = int(fields.indexOf(field)) + 1;
+        if (o.search.dateField == 0)
             return badUsage(QStringLiteral("--date: \"%1\" is none of modified, created, accessed").arg(parser.value(date)));
         if (!parser.isSet(from) || !parser.isSet(to))
             return badUsage(QStringLiteral("--date needs both --from and --to"));
-        o.criteria.from = parseDate(parser.value(from));
-        o.criteria.to = parseDate(parser.value(to));
-        if (!o.criteria.from.isValid())
+        o.search.from = parseDate(parser.value(from));
+        o.search.to = parseDate(parser.value(to));
+        if (!o.search.from.isValid())
             return badUsage(QStringLiteral("--from: \"%1\" is not a date written MM/DD/YYYY").arg(parser.value(from)));
-        if (!o.criteria.to.isValid())
+        if (!o.search.to.isValid())
             return badUsage(QStringLiteral("--to: \"%1\" is not a date written MM/DD/YYYY").arg(parser.value(to)));
     } else if (parser.isSet(from) || parser.isSet(to)) {
         return badUsage(QStringLiteral("--from and --to need --date modified, created or accessed"));

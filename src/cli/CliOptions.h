@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/FolderWalk.h"
+#include "search/SearchRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -10,9 +10,9 @@
 // What a run of quillfen-export is asked to do, checked.
 struct CliOptions
 {
-    QString folder;             // absolute; empty when the found files come from a link file
-    QStringList patterns;       // the pattern text split at commas, exactly as the window splits it
-    WalkCriteria criteria;
+    // The folder (absolute; empty when the found files come from a link file), the pattern
+    // text split at commas exactly as the window splits it, and the date filter.
+    SearchRequest search;
     QList<int> columns;         // 1..41, in the order given
     QString linkFile;           // empty: walk the folder
     QString outputPath;         // empty: standard output

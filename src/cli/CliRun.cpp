@@ -2,13 +2,12 @@
 
 #include "cli/Interrupt.h"
 #include "core/FileNameBytes.h"
-#include "export/ConvertToWorkbook.h"
 #include "export/ExportLines.h"
 #include "export/ExportFileList.h"
 #include "export/ExportTarget.h"
 #include "export/ProcessRunner.h"
 #include "export/WriteFoundFiles.h"
-#include "export/XlsxWorkbook.h"
+#include "export/Workbook.h"
 #include "import/LinkFile.h"
 #include "metadata/ResultColumns.h"
 #include "platform/Volumes.h"
@@ -132,19 +131,19 @@ bool CliRun::stopRequested()
 bool CliRun::checkFolder()
 {
     struct stat info;
-    if (::stat(FileNameBytes::encoded(m_options.folder).constData(), &info) != 0) {
-        say(QStringLiteral("cannot read folder %1: no such folder").arg(m_options.folder));
+    if (::stat(FileNameBytes::encoded(m_options.search.folder).constData(), &info) != 0) {
+        say(QStringLiteral("cannot read folder %1: no such folder").arg(m_options.search.folder));
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        say(QStringLiteral("cannot read folder %1: not a folder").arg(m_options.folder));
+        say(QStringLiteral("cannot read folder %1: not a folder").arg(m_options.search.folder));
         return false;
     }
     // The walk passes over folders it cannot open without a word; the one asked for must not
     // give an empty export that looks like a success.
-    DIR *dir = ::opendir(FileNameBytes::encoded(m_options.folder).constData());
+    DIR *dir = ::opendir(FileNameBytes::encoded(m_options.search.folder).constData());
     if (!dir) {
-        say(QStringLiteral("cannot read folder %1: %2").arg(m_options.folder, QString::fromLocal8Bit(std::strerror(errno))));
+        say(QStringLiteral("cannot read folder %1: %2").arg(m_options.search.folder, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     ::closedir(dir);
@@ -157,7 +156,7 @@ bool CliRun::outputIsAnInput(const FoundFiles &links)
     if (output.isEmpty())
         return false;
     if (m_options.linkFile.isEmpty()) {
-        if (!walkWouldRead(output, m_options.folder, m_options.patterns, m_options.criteria))
+        if (!walkWouldRead(output, m_options.search))
             return false;
         say(QStringLiteral("refusing to write the export over %1: it is one of the files the walk reads; "
                            "choose an output file outside the folder, or one the patterns do not match")
@@ -298,8 +297,10 @@ void CliRun::walkFolder()
         say(FileNameBytes::escaped(folder) + QStringLiteral(": folder could not be read (")
             + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("); its files are not in the export"));
     };
-    const Failure failure = TotalFiles(m_options.folder, m_options.patterns, fileCount, found, m_options.criteria,
-                                       m_state, progress, yielder, UndecodablePathReport(), skipped);
+    WalkReports reports;
+    reports.undecodable = UndecodablePathReport();
+    reports.skipped = skipped;
+    const Failure failure = TotalFiles(m_options.search, found, fileCount, m_state, progress, yielder, reports);
     handOver(found);
     if (failure.isFailure()) {
         ++m_notRead;
@@ -320,7 +321,7 @@ int CliRun::exec()
         if (!checkFolder())
             return ExitCode::BadUsage;
         // The drive list shows the drive of the folder searched.
-        m_driveType = volumeOf(m_options.folder).driveType;
+        m_driveType = volumeOf(m_options.search.folder).driveType;
     } else {
         const Failure failure = IMportFile(m_options.linkFile, links);
         if (failure.isFailure()) {
@@ -368,51 +369,46 @@ int CliRun::exec()
 
 bool CliRun::openXlsx()
 {
-    m_xlsx = std::make_unique<XlsxSheetWriter>();
-    // The sheet is named as the window names it for the same workbook name.
-    if (!m_xlsx->open(m_options.workbookPath, WorkbookSheetName(TextTargetPath(m_options.workbookPath)))) {
+    m_xlsx = std::make_unique<WorkbookTarget>(m_options.workbookPath, QString(), WorkbookTarget::TextFile::Kept);
+    if (!m_xlsx->open()) {
         outputFailed(m_options.workbookPath, m_xlsx->errorString());
         return false;
     }
     // Its temporary file lies beside the workbook, perhaps in the walked tree.
     m_ownCopy.remember(m_xlsx->temporaryPath());
-    m_xlsxSink = std::make_unique<LineSinkOver<XlsxSheetWriter>>(*m_xlsx);
-    m_sinks.add(*m_xlsxSink, m_options.workbookPath);
+    m_sinks.add(*m_xlsx, m_options.workbookPath);
     return true;
-}
-
-int CliRun::finishXlsx()
-{
-    if (m_xlsx->finish())
-        return ExitCode::Done;
-    if (m_xlsx->tooManyLines()) {
-        const QString kept = m_options.outputPath.isEmpty() ? QStringLiteral("on standard output") : QStringLiteral("in ") + m_options.outputPath;
-        say(QStringLiteral("no workbook written to %1: the export has %2 lines, more than the %3 rows a workbook "
-                           "sheet holds; the complete export is %4")
-                .arg(m_options.workbookPath)
-                .arg(m_xlsx->lineCount())
-                .arg(WorkbookLimits::XlsxSheetRows)
-                .arg(kept));
-    } else {
-        say(QStringLiteral("no workbook written to %1: %2").arg(m_options.workbookPath, m_xlsx->errorString()));
-    }
-    return ExitCode::NotWritten;
 }
 
 int CliRun::convertWorkbook()
 {
-    if (m_xlsx)
-        return finishXlsx();
-    const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
-    // Ctrl+C or SIGTERM ends the conversion with everything it started; an existing
+    // Ctrl+C or SIGTERM ends a conversion with everything it started; an existing
     // workbook stays as it was, and the copy for it goes with its temporary folder.
     SystemProcessRunner runner([] { return !Interrupt::requested(); });
-    const WorkbookResult result = ConvertTextFileToWorkbook(text, m_options.workbookPath, runner);
+    const QString text = m_copyFolder ? m_copyPath : m_options.outputPath;
+    WorkbookTarget converted(m_options.workbookPath, text, WorkbookTarget::TextFile::Kept);
+    WorkbookTarget &workbook = m_xlsx ? *m_xlsx : converted;
+    const WorkbookResult result = workbook.finish(runner);
     if (result.isConverted())
         return ExitCode::Done;
     if (result.status == WorkbookResult::Stopped) {
         say(QStringLiteral("stopped: no workbook written to %1").arg(m_options.workbookPath));
         return Interrupt::exitCode();
+    }
+    if (workbook.streams()) {
+        if (result.status == WorkbookResult::TooManyRows) {
+            const QString kept = m_options.outputPath.isEmpty() ? QStringLiteral("on standard output")
+                                                                : QStringLiteral("in ") + m_options.outputPath;
+            say(QStringLiteral("no workbook written to %1: the export has %2 lines, more than the %3 rows a workbook "
+                               "sheet holds; the complete export is %4")
+                    .arg(m_options.workbookPath)
+                    .arg(result.lineCount)
+                    .arg(WorkbookLimits::XlsxSheetRows)
+                    .arg(kept));
+        } else {
+            say(QStringLiteral("no workbook written to %1: %2").arg(m_options.workbookPath, result.detail));
+        }
+        return ExitCode::NotWritten;
     }
     // A message that says where the text is kept must stay true: the copy is kept too.
     if (m_copyFolder && (result.status == WorkbookResult::TooManyRows || result.status == WorkbookResult::Failed))

@@ -15,7 +15,7 @@
 
 class FoundFiles;
 class QTemporaryDir;
-class XlsxSheetWriter;
+class WorkbookTarget;
 
 // The exit codes of quillfen-export (130 for Ctrl+C and 143 for SIGTERM come from Interrupt).
 namespace ExitCode {
@@ -64,7 +64,6 @@ private:
     int convertWorkbook();
     // An .xlsx workbook is written as the lines go, not converted afterwards.
     bool openXlsx();
-    int finishXlsx();
     qint64 elapsedSeconds() const;
     void say(const QString &text);
     QString outputName() const;
@@ -82,11 +81,10 @@ private:
     QString m_copyPath;
     TextFileWriter m_copy;
     // The .xlsx workbook, in place of the copy.
-    std::unique_ptr<XlsxSheetWriter> m_xlsx;
+    std::unique_ptr<WorkbookTarget> m_xlsx;
     // Every line goes to the output, then to the copy or the workbook.
     LineSinkOver<TextFileWriter> m_outputSink{m_output};
     LineSinkOver<TextFileWriter> m_copySink{m_copy};
-    std::unique_ptr<LineSink> m_xlsxSink;
     LineSinks m_sinks;
     bool m_outputFailed = false;
     // The files written, never read back as found files.

@@ -57,8 +57,9 @@ QByteArray realFolder(const QByteArray &path)
 
 } // namespace
 
-bool walkWouldRead(const QString &path, const QString &folder, const QStringList &patterns, const WalkCriteria &criteria)
+bool walkWouldRead(const QString &path, const SearchRequest &search)
 {
+    const QString &folder = search.folder;
     const QByteArray file = FileNameBytes::encoded(path);
     struct stat st;
     if (::stat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -72,19 +73,19 @@ bool walkWouldRead(const QString &path, const QString &folder, const QStringList
         return false;
     const bool inFolder = holder == home;
     const bool below = holder.startsWith(home == "/" ? home : home + '/');
-    if (!inFolder && !(criteria.includeSubfolders && below))
+    if (!inFolder && !(search.includeSubfolders && below))
         return false;
     // Matched as the walk matches names: on their decoded text.
     const QString name = FileNameBytes::decoded(lastComponent(file));
     bool matched = false;
-    for (const QString &pattern : patterns)
+    for (const QString &pattern : search.patterns)
         matched = matched || WildcardPattern(pattern).matches(name);
     if (!matched)
         return false;
-    if (criteria.dateField == 0)
+    if (search.dateField == 0)
         return true;
     FileFacts facts;
-    return readFileFacts(file, facts) && MatchesDateFilter(facts, criteria);
+    return readFileFacts(file, facts) && MatchesDateFilter(facts, search);
 }
 
 bool linksName(const FoundFiles &links, const QString &path)

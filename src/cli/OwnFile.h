@@ -8,7 +8,7 @@
 #include <sys/types.h>
 
 class FoundFiles;
-struct WalkCriteria;
+struct SearchRequest;
 
 // A file the export writes (its output, the copy a workbook is made from), which it must
 // never read back as one of its inputs: a walk of the folder that holds it would list it
@@ -29,11 +29,11 @@ private:
     ino_t m_inode = 0;
 };
 
-// True when the regular file at path exists and is one that a walk of folder with these
-// patterns and criteria would read: it lies in folder (or below it, with subfolders),
+// True when the regular file at path exists and is one that the walk of the search would
+// read: it lies in its folder (or below it, with subfolders),
 // through the same real folders the walk goes, its name matches a pattern, and it passes
 // the date filter.
-bool walkWouldRead(const QString &path, const QString &folder, const QStringList &patterns, const WalkCriteria &criteria);
+bool walkWouldRead(const QString &path, const SearchRequest &search);
 
 // True when one of the links names the regular file at path.
 bool linksName(const FoundFiles &links, const QString &path);

@@ -9,46 +9,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-namespace WorkbookTexts {
-
-QString converterNotFound()
-{
-    // The .xls workbook needs LibreOffice Calc; the .xlsx one is written without it.
-    return QStringLiteral("Microsoft Excel not Found\n\n"
-                          "An Excel Workbook (*.xlsx) needs no other program: save the export under a name ending in .xlsx.");
-}
-
-QString tooManyRows(qint64 lineCount, const QString &textPath, qint64 sheetRows)
-{
-    return QStringLiteral("The export has %1 lines, more than the %2 rows a workbook sheet holds, "
-                          "so no workbook was written.\nThe complete export is kept as a text file:\n%3")
-        .arg(lineCount)
-        .arg(sheetRows)
-        .arg(textPath);
-}
-
-QString failed(const QString &textPath, const QString &detail)
-{
-    QString text = QStringLiteral("The workbook could not be written.\nThe export is kept as a text file:\n%1")
-                       .arg(textPath);
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n\n") + detail;
-    return text;
-}
-
-QString textFileMissing(const QString &textPath)
-{
-    return QStringLiteral("The workbook could not be written: the export text file is missing:\n%1")
-        .arg(textPath);
-}
-
-QString stopped()
-{
-    return QStringLiteral("The conversion was stopped; no workbook was written.");
-}
-
-} // namespace WorkbookTexts
-
 QString WorkbookFilterOptions()
 {
     // Tokens of the CSV import filter: tab and caret separate fields and are not merged;
@@ -79,54 +39,7 @@ QStringList WorkbookConverterArguments(const QString &profileFolder, const QStri
     };
 }
 
-QString WorkbookSheetName(const QString &textPath)
-{
-    QString name = textPath.mid(textPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    static const QString forbidden = QStringLiteral("[]:*?/\\");
-    for (QChar &c : name) {
-        if (forbidden.contains(c))
-            c = QLatin1Char('_');
-    }
-    if (name.size() > 31)
-        name.truncate(name.at(30).isHighSurrogate() ? 30 : 31);
-    // A sheet name may not begin or end with an apostrophe.
-    if (name.startsWith(QLatin1Char('\'')))
-        name[0] = QLatin1Char('_');
-    if (name.endsWith(QLatin1Char('\'')))
-        name[name.size() - 1] = QLatin1Char('_');
-    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
-}
-
 namespace {
-
-WorkbookResult finish(WorkbookResult result, WorkbookResult::Status status, const QString &detail = QString())
-{
-    result.status = status;
-    result.detail = detail;
-    switch (status) {
-    case WorkbookResult::Converted:
-        break;
-    case WorkbookResult::ConverterNotFound:
-        result.message = {WorkbookTexts::converterNotFound(), ExportMessage::Warning};
-        break;
-    case WorkbookResult::TooManyRows:
-        result.message = {WorkbookTexts::tooManyRows(result.lineCount, result.textPath), ExportMessage::Warning};
-        break;
-    case WorkbookResult::TextFileMissing:
-        result.message = {WorkbookTexts::textFileMissing(result.textPath), ExportMessage::Warning};
-        break;
-    case WorkbookResult::Failed:
-        result.message = {WorkbookTexts::failed(result.textPath, detail), ExportMessage::Warning};
-        break;
-    case WorkbookResult::Stopped:
-        result.message = {WorkbookTexts::stopped(), ExportMessage::Warning};
-        break;
-    }
-    return result;
-}
 
 // The converter's exit code is 0 in every failure seen, so its word is taken from what it
 // leaves behind and from its error lines.
@@ -159,39 +72,39 @@ WorkbookResult convertText(WorkbookResult result, const QString &program, const 
                            ProcessRunner &runner, int timeoutMs)
 {
     if (!fileExists(result.textPath))
-        return finish(result, WorkbookResult::TextFileMissing);
+        return settledWorkbook(result, WorkbookResult::TextFileMissing);
     result.lineCount = WorkbookFiles::countLines(result.textPath);
     if (result.lineCount < 0)
-        return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
+        return settledWorkbook(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
     // The converter would drop every line past the sheet's last row without a word.
     if (result.lineCount > WorkbookLimits::SheetRows)
-        return finish(result, WorkbookResult::TooManyRows);
+        return settledWorkbook(result, WorkbookResult::TooManyRows);
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillfen-workbook-XXXXXX"));
     const QDir folder(work.path());
     if (!work.isValid() || !folder.mkpath(QStringLiteral("in")) || !folder.mkpath(QStringLiteral("out")))
-        return finish(result, WorkbookResult::Failed, QStringLiteral("No temporary folder could be made."));
+        return settledWorkbook(result, WorkbookResult::Failed, QStringLiteral("No temporary folder could be made."));
 
     // The converter names the sheet and the workbook after its input file.
     const QString input = folder.filePath(QStringLiteral("in/") + sheet + QStringLiteral(".txt"));
     const QString output = folder.filePath(QStringLiteral("out/") + sheet + QStringLiteral(".xls"));
     QString copyError;
     if (!WorkbookFiles::copyFile(result.textPath, input, copyError))
-        return finish(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
+        return settledWorkbook(result, WorkbookResult::Failed, QStringLiteral("The text file could not be read."));
 
     const QStringList arguments = WorkbookConverterArguments(
         folder.filePath(QStringLiteral("profile")), folder.filePath(QStringLiteral("out")), input);
     const ProcessResult run = runner.run(program, arguments, timeoutMs);
     if (run.stopped)
-        return finish(result, WorkbookResult::Stopped);
+        return settledWorkbook(result, WorkbookResult::Stopped);
     const QString failure = failureOf(run, output, timeoutMs);
     if (!failure.isEmpty())
-        return finish(result, WorkbookResult::Failed, failure);
+        return settledWorkbook(result, WorkbookResult::Failed, failure);
 
     QString moveError;
     if (!WorkbookFiles::moveReplacing(output, result.workbookPath, moveError))
-        return finish(result, WorkbookResult::Failed, moveError);
-    return finish(result, WorkbookResult::Converted);
+        return settledWorkbook(result, WorkbookResult::Failed, moveError);
+    return settledWorkbook(result, WorkbookResult::Converted);
 }
 
 } // namespace
@@ -206,7 +119,7 @@ WorkbookResult ConvertToWorkbook(const QString &chosenName, ProcessRunner &runne
     if (program.isEmpty()) {
         // Nothing of the export is to remain when no workbook can be made at all.
         deleteFile(result.textPath);
-        return finish(result, WorkbookResult::ConverterNotFound);
+        return settledWorkbook(result, WorkbookResult::ConverterNotFound);
     }
 
     // When the chosen name and the text file are one file, the workbook takes its place.
@@ -225,7 +138,7 @@ WorkbookResult ConvertTextFileToWorkbook(const QString &textPath, const QString 
     result.textPath = textPath;
     const QString program = runner.findProgram(QStringLiteral("soffice"));
     if (program.isEmpty())
-        return finish(result, WorkbookResult::ConverterNotFound);
+        return settledWorkbook(result, WorkbookResult::ConverterNotFound);
     // The sheet is named as the window names it for the same workbook name.
     return convertText(result, program, WorkbookSheetName(TextTargetPath(workbookPath)), runner, timeoutMs);
 }

@@ -36,7 +36,7 @@ private:
 
 ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenName,
                             const ExportChoice &choice, int selectedDriveType,
-                            const ProgramState &state, ExportReporter &reporter)
+                            const ProgramState &state, ExportReporter &reporter, LineSink *alsoTo)
 {
     ExportResult result;
     result.textPath = TextTargetPath(chosenName);
@@ -55,13 +55,17 @@ ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenNa
                           ExportMessage::Critical};
         return result;
     }
-    bool stored = writer.writeLine(ExportLines::headerLine(choice.columns, ResultColumns::headerText));
+    LineSinkOver<TextFileWriter> text(writer);
+    LineSinks sinks;
+    sinks.add(text, result.textPath);
+    if (alsoTo)
+        sinks.add(*alsoTo, QString());
+    bool stored = sinks.writeLine(ExportLines::headerLine(choice.columns, ResultColumns::headerText));
     reporter.setProgressRange(0, count);
 
     if (stored) {
-        LineSinkOver<TextFileWriter> sink(writer);
         WindowSteps steps(state, reporter);
-        const FoundFilesWritten written = writeFoundFiles(files, 1, choice.columns, selectedDriveType, sink, steps);
+        const FoundFilesWritten written = writeFoundFiles(files, 1, choice.columns, selectedDriveType, sinks, steps);
         result.stopped = written.stopped;
         result.progressValue = written.next - 1;
         stored = !written.sinkFailed;

@@ -3,6 +3,7 @@
 #include "export/ExportLines.h"
 #include "export/ExportReporter.h"
 #include "export/ExportTarget.h"
+#include "export/LineSink.h"
 #include "metadata/ResultColumns.h"
 #include "platform/GridModel.h"
 #include "platform/TextFiles.h"
@@ -24,7 +25,7 @@ ExportResult notWritten(ExportResult result, const TextFileWriter &writer)
 
 ExportResult ExportSelectedRows(const GridModel &grid, const QList<int> &selectedRows,
                                 const QString &chosenName, const ExportChoice &choice,
-                                const ProgramState &state, ExportReporter &reporter)
+                                const ProgramState &state, ExportReporter &reporter, LineSink *alsoTo)
 {
     ExportResult result;
     result.textPath = TextTargetPath(chosenName);
@@ -42,9 +43,14 @@ ExportResult ExportSelectedRows(const GridModel &grid, const QList<int> &selecte
     if (!writer.open(result.textPath, TextFileWriter::Create))
         return notWritten(result, writer);
 
+    LineSinkOver<TextFileWriter> text(writer);
+    LineSinks sinks;
+    sinks.add(text, result.textPath);
+    if (alsoTo)
+        sinks.add(*alsoTo, QString());
     const int rows = grid.rows();
     reporter.setProgressRange(0, rows);
-    bool stored = writer.writeLine(
+    bool stored = sinks.writeLine(
         ExportLines::headerLine(choice.columns, [&grid](int n) { return grid.columnText(n); }));
 
     for (int j = 1; j <= rows && stored; ++j) {
@@ -57,7 +63,7 @@ ExportResult ExportSelectedRows(const GridModel &grid, const QList<int> &selecte
         // A row removed meanwhile is skipped; the count and the progress still move on.
         if (row < grid.rows()) {
             if (selected.contains(grid.rowKey(row)))
-                stored = writer.writeLine(ExportLines::rowLine(grid, row, choice.columns));
+                stored = sinks.writeLine(ExportLines::rowLine(grid, row, choice.columns));
             reporter.setFileNameLabel(grid.cellText(row, ResultColumns::UrlToFile));
         }
         reporter.setCountLabel(ExportTexts::selectedRowCount(j));

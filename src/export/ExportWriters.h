@@ -9,6 +9,7 @@
 class ExportFileList;
 class ExportReporter;
 class GridModel;
+class LineSink;
 struct ProgramState;
 
 // What a writer did. The window shows message when it is not empty; otherwise the export
@@ -42,15 +43,17 @@ QString finished();                             // "Finished!"
 // Writes the header line and the lines of the selected rows of the grid, in the grid's
 // present order, to the text target path of chosenName. selectedRows are 0-based row
 // indexes of the grid (any order). Tests state.StopRequested before each row and calls
-// reporter.yield() once per row; a row removed meanwhile is skipped.
+// reporter.yield() once per row; a row removed meanwhile is skipped. Every line also goes
+// to alsoTo when given (the workbook written as the lines come).
 ExportResult ExportSelectedRows(const GridModel &grid, const QList<int> &selectedRows,
                                 const QString &chosenName, const ExportChoice &choice,
-                                const ProgramState &state, ExportReporter &reporter);
+                                const ProgramState &state, ExportReporter &reporter, LineSink *alsoTo = nullptr);
 
 // Writes the header line and one line per entry of files, each file's values read afresh
 // from the file system and the document and image readers. selectedDriveType is the drive
 // type of the drive list's current entry (DriveType): for a CD-ROM drive the Accessed
-// field stays empty. An empty list gives status NoData and its message, and no file.
+// field stays empty. An empty list gives status NoData and its message, and no file. Every
+// line also goes to alsoTo when given.
 ExportResult ExportAllFiles(const ExportFileList &files, const QString &chosenName,
                             const ExportChoice &choice, int selectedDriveType,
-                            const ProgramState &state, ExportReporter &reporter);
+                            const ProgramState &state, ExportReporter &reporter, LineSink *alsoTo = nullptr);

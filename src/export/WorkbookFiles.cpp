@@ -2,6 +2,7 @@
 
 #include "core/FileNameBytes.h"
 #include "core/UniqueFd.h"
+#include "platform/ReplacingFile.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -187,22 +188,17 @@ bool moveReplacing(const QString &from, const QString &to, QString &error)
         return failed(errorText(errno));
 
     // Across file systems a copy is made beside the target first, under a name nobody else
-    // uses, and takes the target's place in one step only once it is whole. It gets the
-    // permissions a new file gets, not the 0600 of a temporary file.
-    QByteArray besideTarget = target + ".XXXXXX";
-    UniqueFd out(::mkostemp(besideTarget.data(), O_CLOEXEC));
-    if (!out)
-        return failed(errorText(errno));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    QString copyError;
-    const bool copied = ::fchmod(out.get(), 0666 & ~mask) == 0 && copyInto(source, out.get(), copyError);
-    if (!copied || ::close(out.release()) != 0
-        || ::rename(besideTarget.constData(), target.constData()) != 0) {
-        const QString why = copyError.isEmpty() ? errorText(errno) : copyError;
-        ::unlink(besideTarget.constData());
+    // uses, and takes the target's place in one step only once it is whole.
+    ReplacingFile::Beside besideTarget;
+    int out = -1;
+    QString why;
+    if (!besideTarget.make(target, "", why, &out))
         return failed(why);
-    }
+    const bool copied = copyInto(source, out, why);
+    if (::close(out) != 0 && copied)
+        why = errorText(errno);
+    if (!copied || !why.isEmpty() || !besideTarget.putInPlace(why))
+        return failed(why);
     ::unlink(source.constData());
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "core/FileNameBytes.h"
 #include "export/SheetCells.h"
-#include "export/WorkbookFiles.h"
+#include "platform/ReplacingFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -87,8 +87,7 @@ bool XlsxSheetWriter::fail(const QString &why)
 void XlsxSheetWriter::abandon()
 {
     m_library.reset();
-    if (!m_temporary.isEmpty())
-        ::unlink(FileNameBytes::encoded(m_temporary).constData());
+    m_beside.reset();   // takes the temporary file with it
     m_temporary.clear();
 }
 
@@ -102,18 +101,11 @@ bool XlsxSheetWriter::open(const QString &workbookPath, const QString &sheetName
 
     // The new workbook is made beside the target, so that putting it in place is a rename
     // on one file system, and a failed write never touches the target.
-    const qsizetype slash = workbookPath.lastIndexOf(QLatin1Char('/'));
-    const QString folder = workbookPath.left(slash + 1);
-    QByteArray pattern = FileNameBytes::encoded(folder + QLatin1Char('.') + workbookPath.mid(slash + 1)) + ".XXXXXX";
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0)
-        return fail(QStringLiteral("The workbook could not be written to %1: %2")
-                        .arg(workbookPath, QString::fromLocal8Bit(std::strerror(errno))));
-    // mkstemp makes the file for its owner alone; a workbook gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(descriptor, 0666 & ~mask);
-    ::close(descriptor);
+    m_beside = std::make_unique<ReplacingFile::Beside>();
+    QString why;
+    if (!m_beside->make(FileNameBytes::encoded(workbookPath), ".", why))
+        return fail(QStringLiteral("The workbook could not be written to %1: %2").arg(workbookPath, why));
+    const QByteArray pattern = m_beside->path();
     m_temporary = FileNameBytes::decoded(pattern);
 
     m_library = std::make_unique<Library>();
@@ -204,10 +196,11 @@ bool XlsxSheetWriter::finish()
         return fail(QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(lxw_strerror(closed))));
     }
     QString error;
-    if (!WorkbookFiles::moveReplacing(m_temporary, m_target, error)) {
+    if (!m_beside->putInPlace(error)) {
         abandon();
-        return fail(error);
+        return fail(QStringLiteral("The workbook could not be put at %1: %2").arg(m_target, error));
     }
+    m_beside.reset();
     m_temporary.clear();
     return true;
 }

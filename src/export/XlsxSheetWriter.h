@@ -1,13 +1,15 @@
 #pragma once
 
+#include "export/Workbook.h"
+
 #include <QString>
 
 #include <memory>
 
-// A workbook sheet holds this many rows: the header and 1,048,575 lines of data.
-namespace WorkbookLimits {
-constexpr qint64 XlsxSheetRows = 1048576;
-} // namespace WorkbookLimits
+namespace ReplacingFile {
+class Beside;
+}
+
 
 // Writes an .xlsx workbook of one sheet, one row per export line, as the lines come: the
 // line is split at carets and tabs (consecutive separators are not merged) and each field
@@ -48,6 +50,7 @@ private:
 
     qint64 m_sheetRows;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<ReplacingFile::Beside> m_beside;
     QString m_target;
     QString m_temporary;
     qint64 m_lines = 0;

@@ -3,17 +3,24 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
-// 0666 less the process's umask, as open() would give a new file.
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 QFileDevice::Permissions newFilePermissions()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
+    const mode_t mode = ReplacingFile::newFileMode();
     QFileDevice::Permissions permissions;
     if (mode & S_IRUSR) permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
     if (mode & S_IWUSR) permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
@@ -27,6 +34,15 @@ QFileDevice::Permissions newFilePermissions()
 } // namespace
 
 namespace ReplacingFile {
+
+mode_t newFileMode()
+{
+    // The umask can only be read by setting it; the program has one thread, so nothing
+    // makes a file between the two calls.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 bool open(QSaveFile &file)
 {
@@ -43,6 +59,49 @@ bool open(QSaveFile &file)
     if (!opened)
         return false;
     file.setPermissions(newFilePermissions());
+    return true;
+}
+
+} // namespace ReplacingFile
+
+namespace ReplacingFile {
+
+Beside::~Beside()
+{
+    if (!m_path.isEmpty())
+        ::unlink(m_path.constData());
+}
+
+bool Beside::make(const QByteArray &target, const char *prefix, QString &error, int *descriptor)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray pattern = target.left(slash + 1) + prefix + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = errorText(errno);
+        return false;
+    }
+    m_path = pattern;
+    m_target = target;
+    if (::fchmod(fd, newFileMode()) != 0) {
+        error = errorText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (descriptor)
+        *descriptor = fd;
+    else
+        ::close(fd);
+    return true;
+}
+
+bool Beside::putInPlace(QString &error)
+{
+    if (m_path.isEmpty() || ::rename(m_path.constData(), m_target.constData()) != 0) {
+        error = errorText(m_path.isEmpty() ? ENOENT : errno);
+        return false;
+    }
+    m_path.clear();
     return true;
 }
 

@@ -22,7 +22,7 @@ class Walker
 {
 public:
     Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
-           const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
+           const SearchRequest &request, ProgramState &state, WalkProgress &progress,
            Yielder &yielder, const UndecodablePathReport &report, const SkippedFolderReport &skipped);
 
     // Walks the folder at path (display form) and nativePath (its bytes, which open it and
@@ -64,7 +64,7 @@ private:
     std::vector<WildcardPattern> m_patterns;
     int &m_fileCount;
     FoundFiles &m_found;
-    const WalkCriteria &m_criteria;
+    const SearchRequest &m_request;
     ProgramState &m_state;
     WalkProgress &m_progress;
     Yielder &m_yielder;
@@ -78,11 +78,11 @@ private:
 };
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
-               const WalkCriteria &criteria, ProgramState &state, WalkProgress &progress,
+               const SearchRequest &request, ProgramState &state, WalkProgress &progress,
                Yielder &yielder, const UndecodablePathReport &report, const SkippedFolderReport &skipped)
     : m_fileCount(fileCount)
     , m_found(found)
-    , m_criteria(criteria)
+    , m_request(request)
     , m_state(state)
     , m_progress(progress)
     , m_yielder(yielder)
@@ -115,7 +115,7 @@ void Walker::walk(const QString &path, const QByteArray &nativePath, bool pathIs
     // Opened without the trailing slash, which would make O_NOFOLLOW follow a link.
     if (!scanFolder(folder, nativePath.isEmpty() ? folder.nativePath : nativePath, followLink, source, subfolders))
         return;
-    if (!m_criteria.includeSubfolders)
+    if (!m_request.includeSubfolders)
         return;
     for (const Subfolder &subfolder : subfolders) {
         m_progress.currentFolder = WalkRules::properCase(folder.path + subfolder.name);
@@ -188,7 +188,7 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
     if (stopRequested())
         return false;
 
-    if (!m_criteria.includeSubfolders)
+    if (!m_request.includeSubfolders)
         return true;
     subfolders.reserve(folders.size());
     for (const qsizetype i : folders)
@@ -199,12 +199,12 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
 bool Walker::countFile(FolderListing &listing, qsizetype entry, const Folder &folder)
 {
     bool record = true;
-    if (m_criteria.dateField > 0) {
+    if (m_request.dateField > 0) {
         FileFacts facts;
         // A file gone (or a link broken) since the folder was listed has no date to
         // match, so it is passed over like any file outside the range: one file deleted
         // during a long search must not end the search.
-        record = listing.readDates(entry, facts) && MatchesDateFilter(facts, m_criteria);
+        record = listing.readDates(entry, facts) && MatchesDateFilter(facts, m_request);
     }
     if (record && !AddFoundFile(m_found, m_fileCount, listing.nativeName(entry), folder.nativePath)) {
         m_failure.number = 6;
@@ -238,10 +238,10 @@ QString StripsNulls(QString &text)
     return text;
 }
 
-bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria)
+bool MatchesDateFilter(const FileFacts &file, const SearchRequest &request)
 {
     QDateTime when;
-    switch (criteria.dateField) {
+    switch (request.dateField) {
     case 1:
         when = file.modified;
         break;
@@ -258,9 +258,9 @@ bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria)
     const QDate day = when.date();
     if (!day.isValid())
         return false;
-    if (criteria.from > criteria.to)
-        return criteria.to <= day && day <= criteria.from;
-    return criteria.from <= day && day <= criteria.to;
+    if (request.from > request.to)
+        return request.to <= day && day <= request.from;
+    return request.from <= day && day <= request.to;
 }
 
 Failure undecodablePathFailure(QByteArrayView path)
@@ -285,17 +285,16 @@ bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteA
     return true;
 }
 
-Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
-                   FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
-                   WalkProgress &progress, Yielder &yielder, const UndecodablePathReport &report,
-                   const SkippedFolderReport &skipped)
+Failure TotalFiles(const SearchRequest &request, FoundFiles &found, int &fileCount, ProgramState &state,
+                   WalkProgress &progress, Yielder &yielder, const WalkReports &reports)
 {
-    Walker walker(patterns, fileCount, found, criteria, state, progress, yielder, report, skipped);
+    Walker walker(request.patterns, fileCount, found, request, state, progress, yielder, reports.undecodable,
+                  reports.skipped);
     // The folder typed or chosen is text, so its bytes are its UTF-8; a command-line
     // argument may also carry bytes that are not, which encoded() gives back.
-    const QByteArray root = FileNameBytes::encoded(folder);
+    const QByteArray root = FileNameBytes::encoded(request.folder);
     AttributeSources::system().forgetDevices();
-    if (criteria.includeSubfolders)
+    if (request.includeSubfolders)
         walker.setMountPoints(MountPointsBelow(root.isEmpty() ? QByteArray("/") : root));
     walker.walk(FileNameBytes::decoded(root), root, FileNameBytes::isValidUtf8(root), true);
     return walker.failure();

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "platform/FileFacts.h"
 #include "search/FoundFiles.h"
+#include "search/SearchRequest.h"
 #include "core/ProgramState.h"
 
 #include <QByteArrayView>
@@ -14,13 +15,6 @@
 
 class Yielder;
 
-// What the user chose besides the folder and the patterns.
-struct WalkCriteria
-{
-    bool includeSubfolders = false;
-    int dateField = 0;            // 0 None, 1 Modified, 2 Created, 3 Accessed
-    QDate from, to;               // the two pickers, either order
-};
 
 // What the walk reports; the window shows it at each yield and at the end.
 struct WalkProgress
@@ -58,7 +52,7 @@ QString StripsNulls(QString &text);
 
 // True when the file's chosen date (modified, created or accessed) falls on a day from
 // the earlier to the later picker, both included; false when no date field is chosen.
-bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria);
+bool MatchesDateFilter(const FileFacts &file, const SearchRequest &request);
 
 // Records folder + name at the end of found, under the key that is the decimal text of
 // the new count, and leaves that count in fileCount. The name is kept exactly as listed,
@@ -66,22 +60,28 @@ bool MatchesDateFilter(const FileFacts &file, const WalkCriteria &criteria);
 // name another file. False, changing nothing, when the list is full (FoundFiles::MaximumCount).
 bool AddFoundFile(FoundFiles &found, int &fileCount, QByteArrayView name, QByteArrayView folder);
 
-// Walks folder (an empty path is "/"): its files matching each pattern (in list order,
-// patterns used exactly as given, so an empty one finds nothing) and passing the date
-// filter are added to found; then, when subfolders are included, each subfolder likewise,
-// depth first. Links to folders and recycle bins are never entered; folders that cannot be
-// read contribute nothing (and are told to skipped). state.StopRequested ends the walk at the next entry, pattern or
-// folder, keeping what was found. Elapsed time counts from state.SearchStartTime.
+// Who hears of what the walk passes by: paths that are not valid UTF-8 (by default their
+// Error.log record; an empty report tells nobody) and folders it could not read.
+struct WalkReports
+{
+    UndecodablePathReport undecodable = logUndecodablePath;
+    SkippedFolderReport skipped;
+};
+
+// Walks the request's folder: its files matching each pattern (in list order, patterns
+// used exactly as given, so an empty one finds nothing) and passing the date filter are
+// added to found, the count left in fileCount; then, when subfolders are included, each
+// subfolder likewise, depth first. Links to folders and recycle bins are never entered;
+// folders that cannot be read contribute nothing (and are told to reports.skipped).
+// state.StopRequested ends the walk at the next entry, pattern or folder, keeping what was
+// found. Elapsed time counts from state.SearchStartTime.
 //
 // Names are taken as the file system's bytes: a folder or file whose name is not valid
 // UTF-8 is walked and found like any other, counted in progress.undecodablePaths and
-// told to report (an empty report tells nobody).
+// told to reports.undecodable.
 //
 // A file that vanishes before its dates can be read is simply not recorded. The one
 // failure left is a list that is full: the walk then ends with a Failure (number 6,
 // "Overflow", source "TotalFiles") and what was found stays. isFailure() is false otherwise.
-Failure TotalFiles(const QString &folder, const QStringList &patterns, int &fileCount,
-                   FoundFiles &found, const WalkCriteria &criteria, ProgramState &state,
-                   WalkProgress &progress, Yielder &yielder,
-                   const UndecodablePathReport &report = logUndecodablePath,
-                   const SkippedFolderReport &skipped = SkippedFolderReport());
+Failure TotalFiles(const SearchRequest &request, FoundFiles &found, int &fileCount, ProgramState &state,
+                   WalkProgress &progress, Yielder &yielder, const WalkReports &reports = WalkReports());

@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QStringList, patterns);
         QFETCH(bool, recursive);
         QFETCH(QList<int>, columns);
-        WalkCriteria criteria;
+        SearchRequest criteria;
         criteria.includeSubfolders = recursive;
         const FoundFiles found = windowSearch(m_tree.path(), patterns, criteria);
         QVERIFY(found.count() >= 2);
@@ -266,7 +266,7 @@ private Q_SLOTS:
                          "quillfen-export: 2 file names not valid UTF-8, exported with U+FFFD in place of "
                          "the invalid bytes"));
         // The window's export reads the same files by the same bytes.
-        WalkCriteria criteria;
+        SearchRequest criteria;
         criteria.includeSubfolders = true;
         QCOMPARE(windowExport(windowSearch(dir.path(), strings("*.*"), criteria), {6, 14, 34}, volumeOf(dir.path()).driveType),
                  tool.out);
@@ -377,7 +377,7 @@ private Q_SLOTS:
         }
         // The first read of a new file moves its access time; both exports read the image.
         settleAccessTimes(dir.path());
-        const QByteArray expected = windowExport(windowSearch(dir.path(), strings("*.*"), WalkCriteria()), allColumns(),
+        const QByteArray expected = windowExport(windowSearch(dir.path(), strings("*.*"), SearchRequest()), allColumns(),
                                                  volumeOf(dir.path()).driveType);
 
         const Run tool = run({dir.path()});
@@ -615,7 +615,7 @@ private Q_SLOTS:
             return;
         }
         // The line is rewritten in place and left standing at the end, with the totals.
-        WalkCriteria criteria;
+        SearchRequest criteria;
         criteria.includeSubfolders = true;
         const int found = windowSearch(m_tree.path(), strings("*.*"), criteria).count();
         QVERIFY2(screen.startsWith('\r'), screen);
@@ -705,7 +705,7 @@ private Q_SLOTS:
                  tool.err);
         QVERIFY(!QFile::exists(workbook));
         // The text export is whole.
-        WalkCriteria criteria;
+        SearchRequest criteria;
         criteria.includeSubfolders = true;
         QCOMPARE(bytesOf(text), windowExport(windowSearch(m_tree.path(), strings("*.*"), criteria), allColumns(),
                                              volumeOf(m_tree.path()).driveType));

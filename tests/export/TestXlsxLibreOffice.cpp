@@ -6,7 +6,8 @@
 
 #include "export/ConvertToWorkbook.h"
 #include "export/ProcessRunner.h"
-#include "export/XlsxWorkbook.h"
+#include "export/Workbook.h"
+#include "support/XlsxFromText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -181,7 +182,7 @@ private Q_SLOTS:
         TestFiles::write(path(QStringLiteral("conv.txt")), text);
         const WorkbookResult xls = ConvertTextFileToWorkbook(path(QStringLiteral("conv.txt")), path(QStringLiteral("converted.xls")));
         QVERIFY2(xls.isConverted(), qPrintable(xls.detail));
-        const WorkbookResult xlsx = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")));
+        const WorkbookResult xlsx = xlsxFromText(path(QStringLiteral("Result.xlsx")));
         QVERIFY2(xlsx.isConverted(), qPrintable(xlsx.message.text));
         QVERIFY2(readBack(path(QStringLiteral("converted.xls")), path(QStringLiteral("Result.xlsx"))),
                  qPrintable(m_readBackError));

@@ -3,9 +3,10 @@
 // What the cells hold is checked against the .xls conversion in TestXlsxLibreOffice.
 #include "support/ExportFiles.h"
 #include "support/TestFiles.h"
+#include "support/XlsxFromText.h"
 
 #include "export/XlsxSheetWriter.h"
-#include "export/XlsxWorkbook.h"
+#include "export/Workbook.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -55,7 +56,7 @@ private Q_SLOTS:
     {
         writeText(3);
         TestFiles::write(path(QStringLiteral("Result.xlsx")), kOldWorkbook);
-        const WorkbookResult result = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")));
+        const WorkbookResult result = xlsxFromText(path(QStringLiteral("Result.xlsx")));
         QVERIFY2(result.isConverted(), qPrintable(result.message.text));
         QVERIFY(result.message.isEmpty());
         QCOMPARE(result.lineCount, 4);
@@ -83,7 +84,7 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(text);
         TestFiles::write(path(QStringLiteral("Result.xlsx")), kOldWorkbook);
 
-        const WorkbookResult result = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")), {}, 5);
+        const WorkbookResult result = xlsxFromText(path(QStringLiteral("Result.xlsx")), 5);
         QCOMPARE(result.isConverted(), written);
         QCOMPARE(isZip(path(QStringLiteral("Result.xlsx"))), written);
         if (written) {
@@ -112,7 +113,7 @@ private Q_SLOTS:
         rlimit limited = saved;
         limited.rlim_cur = 4096;   // smaller than any workbook
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const WorkbookResult result = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")));
+        const WorkbookResult result = xlsxFromText(path(QStringLiteral("Result.xlsx")));
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
@@ -125,10 +126,18 @@ private Q_SLOTS:
         QCOMPARE(filesLeft(), (QStringList{QStringLiteral("RESULT.TXTX"), QStringLiteral("Result.xlsx")}));
     }
 
-    void nothingToWriteFrom()
+    // A workbook that cannot even be started does not stop the export: its text is kept and
+    // the reason is told when the workbook is finished.
+    void workbookThatCannotStartIsToldAtTheEnd()
     {
-        const WorkbookResult result = WriteXlsxWorkbook(path(QStringLiteral("Result.xlsx")));
-        QCOMPARE(result.status, WorkbookResult::TextFileMissing);
+        const QString chosen = path(QStringLiteral("no-such-folder/Result.xlsx"));
+        WorkbookTarget workbook(chosen, path(QStringLiteral("RESULT.TXTX")), WorkbookTarget::TextFile::Temporary);
+        QVERIFY(!workbook.open());
+        QVERIFY(workbook.reportingAtFinish().writeLine(QStringLiteral("Title^Size")));
+        SystemProcessRunner runner;
+        const WorkbookResult result = workbook.finish(runner);
+        QCOMPARE(result.status, WorkbookResult::Failed);
+        QVERIFY2(result.message.text.contains(QStringLiteral("No such file or directory")), qPrintable(result.message.text));
         QVERIFY(filesLeft().isEmpty());
     }
 

@@ -135,17 +135,19 @@ bool makeFile(const QByteArray &path, quint32 word)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && (file.close(), setWord(path, word));
 }
 
-QStringList walkAll(const QString &root, WalkCriteria criteria = WalkCriteria())
+QStringList walkAll(const QString &root, SearchRequest request = SearchRequest())
 {
     ProgramState state;
     state.StopRequested = false;
     state.SearchStartTime = QTime::currentTime();
-    criteria.includeSubfolders = true;
+    request.folder = root;
+    request.patterns = QStringList{QStringLiteral("*")};
+    request.includeSubfolders = true;
     WalkProgress progress;
     Yielder yielder([] {});
     FoundFiles found;
     int fileCount = 0;
-    TotalFiles(root, {QStringLiteral("*")}, fileCount, found, criteria, state, progress, yielder);
+    TotalFiles(request, found, fileCount, state, progress, yielder);
     QStringList names;
     for (int p = 1; p <= found.count(); ++p)
         names.append(found.item(QString::number(p)).mid(root.size() + 1));
@@ -286,7 +288,7 @@ void TestNtfsVolume::creationTime()
     QCOMPARE(facts.created.toUTC(), QDateTime(QDate(2003, 3, 10), QTime(12, 34, 56), Qt::UTC));
 
     // The walk's date filter goes by the same time.
-    WalkCriteria created;
+    SearchRequest created;
     created.dateField = 2;
     created.from = created.to = QDate(2003, 3, 10);
     QCOMPARE(walkAll(m_volume->root(), created), QStringList{QStringLiteral("created.doc")});

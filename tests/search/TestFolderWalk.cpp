@@ -37,25 +37,26 @@ struct WalkResult
 using HandOver = std::function<void(int handOver, ProgramState &, WalkProgress &)>;
 
 WalkResult walk(const QString &root, const QString &patternText, bool subfolders,
-                WalkCriteria criteria = WalkCriteria(), const HandOver &onHandOver = HandOver(),
+                SearchRequest criteria = SearchRequest(), const HandOver &onHandOver = HandOver(),
                 FoundFiles found = FoundFiles())
 {
     WalkResult result;
     ProgramState state;
     state.StopRequested = false;
     state.SearchStartTime = QTime::currentTime();
+    criteria.folder = root;
     criteria.includeSubfolders = subfolders;
     // The caller splits the pattern box at every comma and keeps what it gets.
-    const QStringList patterns = patternText.split(QLatin1Char(','));
+    criteria.patterns = patternText.split(QLatin1Char(','));
     // Interval 0: a hand-over at every yield, so that the tests see every one.
     Yielder yielder([&] {
         ++result.handOvers;
         if (onHandOver)
             onHandOver(result.handOvers, state, result.progress);
     }, 0);
-    result.failure = TotalFiles(root, patterns, result.fileCount, found, criteria, state,
-                                result.progress, yielder, logUndecodablePath,
-                                [&](QByteArrayView folder, int error) { result.skipped.append({folder.toByteArray(), error}); });
+    WalkReports reports;
+    reports.skipped = [&](QByteArrayView folder, int error) { result.skipped.append({folder.toByteArray(), error}); };
+    result.failure = TotalFiles(criteria, found, result.fileCount, state, result.progress, yielder, reports);
     for (int p = 1; p <= found.count(); ++p) {
         const QString path = found.item(QString::number(p));
         const bool below = !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
@@ -297,12 +298,13 @@ void TestFolderWalk::namesThatAreNotUtf8()
     int fileCount = 0;
     ProgramState state;
     state.StopRequested = false;
-    WalkCriteria criteria;
-    criteria.includeSubfolders = true;
+    SearchRequest request;
+    request.folder = QFile::decodeName(folder);
+    request.patterns = QStringList{QStringLiteral("*.doc")};
+    request.includeSubfolders = true;
     WalkProgress progress;
     Yielder yielder(nullptr);
-    QVERIFY(!TotalFiles(QFile::decodeName(folder), {QStringLiteral("*.doc")}, fileCount, found, criteria,
-                        state, progress, yielder).isFailure());
+    QVERIFY(!TotalFiles(request, found, fileCount, state, progress, yielder).isFailure());
 
     const QList<QByteArray> expected = {folder + "/caf\xE8.doc", folder + "/caf\xE9.doc", folder + "/plain.doc",
                                         folder + "/d\xFF/inner.doc"};
@@ -372,7 +374,7 @@ void TestFolderWalk::dateFilter()
             setTimes(folder + QLatin1Char('/') + file.first, file.second, accessed);
         }
     }
-    WalkCriteria criteria;
+    SearchRequest criteria;
     criteria.dateField = field;
     criteria.from = from;
     criteria.to = to;
@@ -389,7 +391,7 @@ void TestFolderWalk::fileGoneBeforeItsDate()
     const QString folder = root(QStringLiteral("vanishing"));
     makeFiles(folder, {QStringLiteral("gone1.txt"), QStringLiteral("gone2.txt"), QStringLiteral("kept.txt"),
                        QStringLiteral("sub/deeper.txt")});
-    WalkCriteria criteria;
+    SearchRequest criteria;
     criteria.dateField = 1;
     criteria.from = QDate::currentDate().addDays(-1);
     criteria.to = QDate::currentDate().addDays(1);
@@ -416,7 +418,7 @@ void TestFolderWalk::stopAtEveryYield()
     for (int stopAt = 1; stopAt <= full.handOvers; ++stopAt) {
         int countAtStop = -1;
         int lastHandOver = 0;
-        const WalkResult result = walk(folder, QStringLiteral("*.doc,*"), true, WalkCriteria(),
+        const WalkResult result = walk(folder, QStringLiteral("*.doc,*"), true, SearchRequest(),
                                        [&](int handOver, ProgramState &state, WalkProgress &progress) {
             lastHandOver = handOver;
             if (handOver == stopAt) {
@@ -449,7 +451,7 @@ void TestFolderWalk::yieldsAfterEveryEntry()
     const WalkResult none = walk(folder, QStringLiteral("*.zzz,*.yyy"), false);
     QCOMPARE(none.handOvers, 1 + 5 + 5 + 5);
     QCOMPARE(none.fileCount, 0);
-    const WalkResult stopped = walk(folder, QStringLiteral("*.zzz,*.yyy"), false, WalkCriteria(),
+    const WalkResult stopped = walk(folder, QStringLiteral("*.zzz,*.yyy"), false, SearchRequest(),
                                     [](int handOver, ProgramState &state, WalkProgress &) {
                                         if (handOver == 1 + 5 + 2)
                                             state.StopRequested = true;
@@ -463,7 +465,7 @@ void TestFolderWalk::folderLabel()
     makeFiles(folder, {QStringLiteral("my OLD docs/a.txt")});
     QVERIFY(!folder.contains(QLatin1Char(' ')));
     QStringList labels;
-    const WalkResult result = walk(folder, QStringLiteral("*"), true, WalkCriteria(),
+    const WalkResult result = walk(folder, QStringLiteral("*"), true, SearchRequest(),
                                    [&](int, ProgramState &, WalkProgress &progress) {
         if (progress.folderChanged)
             labels.append(progress.currentFolder);
@@ -482,7 +484,7 @@ void TestFolderWalk::unreadableFolders()
                        QStringLiteral("open/d.txt")});
     const QByteArray closed = QFile::encodeName(folder + QStringLiteral("/closed"));
     QCOMPARE(::chmod(closed.constData(), 0), 0);
-    const WalkResult result = walk(folder, QStringLiteral("*.txt"), true, WalkCriteria(),
+    const WalkResult result = walk(folder, QStringLiteral("*.txt"), true, SearchRequest(),
                                    [&](int handOver, ProgramState &, WalkProgress &) {
         if (handOver == 2)
             QDir(folder + QStringLiteral("/gone")).removeRecursively();
@@ -533,7 +535,7 @@ void TestFolderWalk::emptyPathIsRoot()
 {
     // Stopped as soon as the walk turns to the first folder below "/".
     QString label;
-    const WalkResult result = walk(QString(), QStringLiteral("*"), true, WalkCriteria(),
+    const WalkResult result = walk(QString(), QStringLiteral("*"), true, SearchRequest(),
                                    [&](int, ProgramState &state, WalkProgress &progress) {
         if (progress.folderChanged) {
             label = progress.currentFolder;
@@ -552,7 +554,7 @@ void TestFolderWalk::listFull()
 {
     // A full list ends the walk with the one failure left, and keeps what it holds.
     const WalkResult result = walk(root(QStringLiteral("order")), QStringLiteral("*.doc"), true,
-                                   WalkCriteria(), HandOver(), FoundFiles(2));
+                                   SearchRequest(), HandOver(), FoundFiles(2));
     QCOMPARE(result.failure.number, 6);
     QCOMPARE(result.failure.description, QStringLiteral("Overflow"));
     QCOMPARE(result.failure.source, QStringLiteral("TotalFiles"));
@@ -581,9 +583,10 @@ void TestFolderWalk::elapsedTime()
     WalkProgress progress;
     int fileCount = 0;
     Yielder yielder(nullptr);
-    WalkCriteria criteria;
-    TotalFiles(root(QStringLiteral("order")), {QStringLiteral("*.doc")}, fileCount, found, criteria,
-               state, progress, yielder);
+    SearchRequest request;
+    request.folder = root(QStringLiteral("order"));
+    request.patterns = QStringList{QStringLiteral("*.doc")};
+    TotalFiles(request, found, fileCount, state, progress, yielder);
     QVERIFY(progress.countChanged);
     QCOMPARE(progress.fileCount, 1);
     QVERIFY2(progress.elapsedSeconds >= startedSecondsAgo && progress.elapsedSeconds <= startedSecondsAgo + 5,

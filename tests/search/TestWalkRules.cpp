@@ -148,7 +148,7 @@ void TestWalkRules::dateFilter()
     file.modified = QDateTime(QDate(2003, 3, 10), QTime(23, 59, 59));
     file.created = QDateTime(QDate(2003, 3, 1), QTime(0, 0));
     file.accessed = QDateTime(QDate(2010, 6, 15), QTime(12, 0));
-    WalkCriteria criteria;
+    SearchRequest criteria;
     criteria.dateField = field;
     criteria.from = from;
     criteria.to = to;

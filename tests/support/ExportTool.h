@@ -98,15 +98,17 @@ inline QByteArray windowExport(const FoundFiles &found, const QList<int> &column
 }
 
 // The files the window's Start finds in folder.
-inline FoundFiles windowSearch(const QString &folder, const QStringList &patterns, const WalkCriteria &criteria)
+inline FoundFiles windowSearch(const QString &folder, const QStringList &patterns, SearchRequest request)
 {
+    request.folder = folder;
+    request.patterns = patterns;
     FoundFiles found;
     int count = 0;
     ProgramState state;
     state.StopRequested = false;
     WalkProgress progress;
     Yielder yielder(nullptr);
-    TotalFiles(folder, patterns, count, found, criteria, state, progress, yielder);
+    TotalFiles(request, found, count, state, progress, yielder);
     return found;
 }
 

@@ -2,13 +2,13 @@
 
 #include "core/ProgramState.h"
 #include "core/Yielder.h"
-#include "export/ConvertToWorkbook.h"
+#include "export/ExportTarget.h"
 #include "export/gui/DlgChoosefields.h"
 #include "export/ExportFileList.h"
 #include "export/ExportReporter.h"
 #include "export/ExportWriters.h"
 #include "export/ProcessRunner.h"
-#include "export/XlsxWorkbook.h"
+#include "export/Workbook.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
@@ -122,23 +122,31 @@ void ExportCommand::exportTo(const QString &chosenName)
     setRunCommands(true);
 
     const ExportChoice choice = m_chooser->choice();
+    // A workbook: an .xlsx one is written as the lines go, an .xls one converted after.
+    std::unique_ptr<WorkbookTarget> workbook;
+    if (choice.target == ExportChoice::ToExcelFile) {
+        workbook = std::make_unique<WorkbookTarget>(chosenName, TextTargetPath(chosenName),
+                                                    WorkbookTarget::TextFile::Temporary);
+        workbook->open();   // a workbook that cannot be started is reported when it finishes
+    }
+    LineSink *workbookLines = workbook ? &workbook->reportingAtFinish() : nullptr;
 
     ExportResult written;
     {
         WindowReporter reporter(m_ui);
         if (choice.scope == ExportChoice::ExportSelected) {
             written = ExportSelectedRows(m_ui.lvwFileList->grid(), m_ui.lvwFileList->selectedRowIndexes(), chosenName,
-                                         choice, m_state, reporter);
+                                         choice, m_state, reporter, workbookLines);
         } else {
             const ExportFileListOf<FoundFiles> files(m_state.FoundFiles.get());
             written = ExportAllFiles(files, chosenName, choice, m_ui.drvTarget->currentVolume().driveType, m_state,
-                                     reporter);
+                                     reporter, workbookLines);
         }
     }
-    // A message from the writer or the conversion takes the place of the success message:
+    // A message from the writer or the workbook takes the place of the success message:
     // an export that left no file, or no workbook, must not be reported as a success.
     ExportMessage problem = written.message;
-    if (written.isWritten() && choice.target == ExportChoice::ToExcelFile) {
+    if (written.isWritten() && workbook) {
         // The conversion takes seconds. No user input is handled and Stop is not looked
         // at meanwhile, but the window stays painted, its counters up to date and the
         // animation playing, so that it does not look hung.
@@ -147,13 +155,8 @@ void ExportCommand::exportTo(const QString &chosenName)
             return true;
         };
         paintOnly();
-        if (isXlsxName(chosenName)) {
-            // The program writes .xlsx itself; only .xls needs LibreOffice.
-            problem = WriteXlsxWorkbook(chosenName, paintOnly).message;
-        } else {
-            SystemProcessRunner runner(paintOnly);
-            problem = ConvertToWorkbook(chosenName, runner).message;
-        }
+        SystemProcessRunner runner(paintOnly);
+        problem = workbook->finish(runner).message;
     }
 
     setRunCommands(false);

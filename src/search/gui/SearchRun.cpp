@@ -49,14 +49,16 @@ void SearchRun::handOver()
     QApplication::processEvents();
 }
 
-WalkCriteria SearchRun::criteria() const
+SearchRequest SearchRun::request() const
 {
-    WalkCriteria c;
-    c.includeSubfolders = m_ui.chkRecursive->isChecked();
-    c.dateField = m_ui.cboDateFields->currentIndex() < 0 ? 0 : m_ui.cboDateFields->currentIndex();
-    c.from = m_ui.dtpFrom->date();
-    c.to = m_ui.dtpTo->date();
-    return c;
+    SearchRequest request;
+    request.folder = m_ui.txtSearchPath->text().trimmed();
+    request.patterns = m_ui.cboSearchCriteria->currentText().split(QLatin1Char(','));
+    request.includeSubfolders = m_ui.chkRecursive->isChecked();
+    request.dateField = m_ui.cboDateFields->currentIndex() < 0 ? 0 : m_ui.cboDateFields->currentIndex();
+    request.from = m_ui.dtpFrom->date();
+    request.to = m_ui.dtpTo->date();
+    return request;
 }
 
 int SearchRun::readPageSize()
@@ -69,14 +71,12 @@ int SearchRun::readPageSize()
 // The walk shared by both kinds of search: patterns, a new list, the cursor.
 void SearchRun::walk()
 {
-    const QStringList patterns = m_ui.cboSearchCriteria->currentText().split(QLatin1Char(','));
+    const SearchRequest search = request();
     m_state.FoundFiles = std::make_unique<FoundFiles>();
     m_cursor.newList();
-    const QString folder = m_ui.txtSearchPath->text().trimmed();
     int fileCount = 0;
     m_progress = WalkProgress();
-    const Failure failure = TotalFiles(folder, patterns, fileCount, *m_state.FoundFiles, criteria(), m_state,
-                                       m_progress, m_yielder);
+    const Failure failure = TotalFiles(search, *m_state.FoundFiles, fileCount, m_state, m_progress, m_yielder);
     m_yielder.flush();
     if (failure.isFailure()) {
         Dialogs::message(m_window, QMessageBox::Warning, Dialogs::programTitle(),

@@ -61,7 +61,7 @@ private:
     void nextPage();
     void handOver();
     int readPageSize();
-    WalkCriteria criteria() const;
+    SearchRequest request() const;
 
     FrmMainUi &m_ui;
     ProgramState &m_state;

@@ -92,7 +92,7 @@ class TestFileActions : public QObject
     }
     void addRow(const QByteArray &file)
     {
-        const FileRecord record = readFileRecord(FileNameBytes::encoded(file), RecordNeeds::everything());
+        const FileRecord record = readFileRecord(file, RecordNeeds::everything());
         QVERIFY(record.hasFacts);
         AddGeneral(grid(), record, DriveType::Fixed);
     }
