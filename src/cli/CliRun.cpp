@@ -6,6 +6,7 @@
 #include "export/ExportFileList.h"
 #include "export/ExportTarget.h"
 #include "export/ProcessRunner.h"
+#include "export/TemporaryFolders.h"
 #include "export/WriteFoundFiles.h"
 #include "export/Workbook.h"
 #include "import/LinkFile.h"
@@ -182,7 +183,8 @@ bool CliRun::openOutput()
         if (!openXlsx())
             return false;
     } else if (!m_options.workbookPath.isEmpty() && m_options.outputPath.isEmpty()) {
-        m_copyFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillfen-export-XXXXXX"));
+        TemporaryFolders::removeAbandoned(QDir::tempPath());
+        m_copyFolder = std::make_unique<QTemporaryDir>(TemporaryFolders::templateFor(QStringLiteral("export"), QDir::tempPath()));
         m_copyPath = m_copyFolder->filePath(QStringLiteral("export.txt"));
         if (!m_copyFolder->isValid() || !m_copy.open(m_copyPath, TextFileWriter::Create)) {
             outputFailed(copyName(), m_copy.errorString());

@@ -2,6 +2,7 @@
 
 #include "export/ExportTarget.h"
 #include "export/ProcessRunner.h"
+#include "export/TemporaryFolders.h"
 #include "export/WorkbookFiles.h"
 #include "platform/FileFacts.h"
 
@@ -80,7 +81,8 @@ WorkbookResult convertText(WorkbookResult result, const QString &program, const 
     if (result.lineCount > WorkbookLimits::SheetRows)
         return settledWorkbook(result, WorkbookResult::TooManyRows);
 
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillfen-workbook-XXXXXX"));
+    TemporaryFolders::removeAbandoned(QDir::tempPath());
+    QTemporaryDir work(TemporaryFolders::templateFor(QStringLiteral("workbook"), QDir::tempPath()));
     const QDir folder(work.path());
     if (!work.isValid() || !folder.mkpath(QStringLiteral("in")) || !folder.mkpath(QStringLiteral("out")))
         return settledWorkbook(result, WorkbookResult::Failed, QStringLiteral("No temporary folder could be made."));

@@ -564,6 +564,47 @@ private Q_SLOTS:
         QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
+    // A run killed outright during the conversion cannot clean up: its temporary folders
+    // stay until the next run, which removes those whose process is gone and no other.
+    void foldersOfAKilledRunGoAtTheNextRun()
+    {
+        QTemporaryDir temp;
+        const QString pidFile = m_work.filePath(QStringLiteral("converter-killed.pid"));
+        QFile::remove(pidFile);
+        const QByteArray hangs = "#!/bin/sh\nsleep 300 &\necho $! > '" + pidFile.toUtf8() + "'\nwait\n";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), converterFolder(hangs.constData()) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        // Another run's folder, whose process still runs (this test's), is not touched.
+        const QString living = QStringLiteral("quillfen-export-%1-abcdef").arg(::getpid());
+        QVERIFY(QDir(temp.path()).mkdir(living));
+
+        QProcess killed;
+        killed.setProcessEnvironment(env);
+        killed.start(program(), strings("-r", "--workbook", m_work.filePath(QStringLiteral("killed.xls")), m_tree.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && bytesOf(pidFile).endsWith('\n'), 30000);
+        const qint64 killedPid = killed.processId();
+        QCOMPARE(::kill(pid_t(killedPid), SIGKILL), 0);
+        QVERIFY(killed.waitForFinished(30000));
+        ::kill(pid_t(bytesOf(pidFile).trimmed().toLongLong()), SIGKILL);   // the converter it left
+        const QStringList left = QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(left.filter(QStringLiteral("-%1-").arg(killedPid)).size(), 2);   // the copy and the converter's
+        // A link named like such a folder is not followed: what it points to stays.
+        const QString kept = m_work.filePath(QStringLiteral("kept-folder"));
+        QVERIFY(QDir().mkpath(kept));
+        make(kept, QStringLiteral("precious.txt"), "keep me");
+        const QString link = QStringLiteral("quillfen-workbook-%1-linked").arg(killedPid);
+        QVERIFY(QFile::link(kept, temp.filePath(link)));
+
+        QProcess next;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+        next.setProcessEnvironment(env);
+        next.start(program(), strings("--workbook", m_work.filePath(QStringLiteral("next.xls")), m_tree.path()));
+        QVERIFY(next.waitForFinished(30000));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{living, link}));
+        QCOMPARE(bytesOf(kept + QStringLiteral("/precious.txt")), QByteArray("keep me"));
+    }
+
     void noProgressWhenStandardErrorIsNotATerminal()
     {
         const Run tool = run(strings("-r", "-o", m_work.filePath(QStringLiteral("quiet.txt")), m_tree.path()));
