@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -52,15 +51,17 @@ void ignoreLogMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer)
 {
 }
 
+// The library and its log handlers are set up once, on first use.
 void initialiseGsf()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const bool initialised = [] {
         gsf_init();
         const auto levels = GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
         for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
             g_log_set_handler(domain, levels, ignoreLogMessage, nullptr);
-    });
+        return true;
+    }();
+    (void)initialised;
 }
 
 template <typename T>

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 #include <QSet>
 
@@ -83,13 +82,15 @@ int keepWarning(TIFF *, void *userData, const char *, const char *format, va_lis
     return 1;
 }
 
+// The handlers are the library's globals: set once, on first use.
 void silenceGlobalHandlers()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const bool silenced = [] {
         TIFFSetErrorHandler(nullptr);
         TIFFSetWarningHandler(nullptr);
-    });
+        return true;
+    }();
+    (void)silenced;
 }
 
 bool colourMapIsGrey(TIFF *tif, int bits)
