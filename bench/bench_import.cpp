@@ -14,7 +14,7 @@
 #include "platform/gui/ResultsGrid.h"
 #include "platform/ProgramFolder.h"
 #include "search/FoundFiles.h"
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 
 #include <QAbstractItemModel>

@@ -8,7 +8,7 @@
 #include "platform/gui/ResultsGrid.h"
 #include "platform/ProgramFolder.h"
 #include "search/gui/SearchRun.h"
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
+#include "app/gui/FrmMain.h"
 #include "core/LocalZone.h"
 #include "core/Version.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmSplash.h"
 #include "shell/gui/ProgramPicture.h"
 

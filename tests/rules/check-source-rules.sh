@@ -4,9 +4,11 @@
 #     program in src/app/) include nothing from a gui/ folder and no widget header;
 #  2. files in src/core/ include no Qt header outside QtCore and no project header
 #     outside core/;
-#  3. only src/shell/gui/FrmMain.cpp includes a handler header (besides the handler's own
-#     .cpp). A handler is a header under src/*/gui/ whose class takes FrmMainUi&, apart
-#     from the main window's own parts, or one named in HANDLERS below.
+#  3. only src/app/gui/FrmMain.cpp, the composition root, includes a handler header (besides
+#     the handler's own .cpp). A handler is a header under src/*/gui/ whose class takes
+#     FrmMainUi&, apart from the main window's own parts, or one named in HANDLERS below;
+#  4. nothing outside src/app/ includes a header from app/: the program and its main window
+#     sit on top, and no arrow points up to them.
 # Every breach is printed as file:line: reason, and the script fails when there is one.
 #
 # Usage: check-source-rules.sh <src folder> [QtCore header folder] [QtWidgets header folder]
@@ -28,14 +30,14 @@ HANDLERS=(
 # Parts of the main window that take FrmMainUi& without being handlers, and the parts
 # that runs share (the page loader serves the search and the link-list review).
 NOT_HANDLERS=(
-  search/gui/PageLoader.h
-  shell/gui/FrmMain.h
+  app/gui/FrmMain.h
   shell/gui/FrmMainUi.h
   shell/gui/FrmMainLayout.h
+  shell/gui/PageLoader.h
   shell/gui/RunScope.h
 )
-# The one file that includes and wires the handlers.
-WIRING=shell/gui/FrmMain.cpp
+# The one file that includes the handlers and links them to each other.
+WIRING=app/gui/FrmMain.cpp
 
 FALLBACK_WIDGETS=" QtWidgets QWidget QApplication QDialog QMainWindow QLabel QPushButton QMessageBox
   QFileDialog QComboBox QLineEdit QListWidget QTreeView QTableView QHeaderView QProgressBar
@@ -108,6 +110,10 @@ while IFS= read -r hit; do
     elif [ $quoted -eq 0 ] && is_qt_header "$target" && ! is_core_qt_header "$target"; then
       report "$file" "$line" "core file includes <$target>, which is not a QtCore header"
     fi
+  fi
+
+  if [ $program -eq 0 ] && [ $quoted -eq 1 ] && [[ $target == app/* ]]; then
+    report "$file" "$line" "only files in app/ include \"$target\" from app/"
   fi
 
   if [ $quoted -eq 1 ] && [ -n "${handler[$target]:-}" ] && [ "$rel" != "$WIRING" ] \

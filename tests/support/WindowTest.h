@@ -4,7 +4,6 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/Shell.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 
 #include <QCheckBox>
@@ -30,9 +29,8 @@ inline void scriptProgram(const QTemporaryDir &programFolder)
 
 // Criteria that name this folder, with this page size and these patterns. The folder is
 // set while the recursive box is checked, so no automatic search starts meanwhile.
-inline void nameFolder(FrmMain &window, const QString &folder, const QString &limit, const QString &patterns)
+inline void nameFolder(FrmMainUi &ui, const QString &folder, const QString &limit, const QString &patterns)
 {
-    FrmMainUi &ui = window.ui();
     ui.chkRecursive->setChecked(true);
     ui.dirSource->setPath(folder);
     ui.chkRecursive->setChecked(false);

@@ -16,7 +16,6 @@ DlgChoosefields::DlgChoosefields(const GridModel &grid, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("DlgChoosefields"));
-    setProperty("quillfenDialog", true);   // closing it gives the focus back to the main window
     setWindowTitle(QStringLiteral("Choose fields to export"));
     setModal(true);
     if (owner) {

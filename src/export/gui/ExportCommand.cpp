@@ -80,6 +80,15 @@ private:
 ExportCommand::ExportCommand(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, QObject *parent)
     : QObject(parent), m_ui(ui), m_state(state), m_scope(scope), m_window(window)
 {
+    // The menu command runs exactly what the button runs.
+    connect(m_ui.cmdControl[2], &QPushButton::clicked, this, [this] { runFromCommand(); });
+    connect(m_ui.Export, &QAction::triggered, this, [this] { runFromCommand(); });
+}
+
+void ExportCommand::runFromCommand()
+{
+    m_scope.resetExportedCount();
+    run();
 }
 
 void ExportCommand::setRunCommands(bool running)
@@ -90,8 +99,13 @@ void ExportCommand::setRunCommands(bool running)
 
 void ExportCommand::run()
 {
-    if (!m_chooser)
+    if (!m_chooser) {
         m_chooser = new DlgChoosefields(m_ui.lvwFileList->grid(), m_window);
+        Dialogs::markAsProgramDialog(m_chooser, [self = QPointer<ExportCommand>(this)] {
+            if (self)
+                Q_EMIT self->programDialogClosed();
+        });
+    }
     m_chooser->exec();
     if (m_chooser->IsCancel) {
         delete m_chooser;

@@ -10,8 +10,9 @@ struct ProgramState;
 class RunScope;
 class QWidget;
 
-// The Export command: the field chooser, the save dialog, the writer of the chosen scope,
-// the optional workbook conversion and the closing message, run like every long run.
+// The Export command (button and menu): the field chooser, the save dialog, the writer of
+// the chosen scope, the optional workbook conversion and the closing message, run like every
+// long run.
 class ExportCommand : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,14 @@ public:
     // The chooser kept between exports (nullptr before the first and after a Cancel).
     DlgChoosefields *chooser() const { return m_chooser; }
 
+Q_SIGNALS:
+    // The field chooser has closed, and the command that showed it has gone on: the main
+    // window takes its activation back.
+    void programDialogClosed();
+
 private:
+    // What the button and the menu command run.
+    void runFromCommand();
     void exportTo(const QString &chosenName);
     // The run's commands, and the menu's Stop with them.
     void setRunCommands(bool running);

@@ -25,6 +25,15 @@ ImportRun::ImportRun(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidge
       m_yielder([this] { handOver(); }),
       m_loader(ui, state, scope, window, m_yielder)
 {
+    // The menu command runs exactly what the button runs.
+    connect(m_ui.cmdControl[3], &QPushButton::clicked, this, &ImportRun::cmdImport_Click);
+    connect(m_ui.import, &QAction::triggered, this, &ImportRun::cmdImport_Click);
+}
+
+void ImportRun::cmdImport_Click()
+{
+    m_scope.resetExportedCount();
+    Import();
 }
 
 ImportRun::~ImportRun() = default;

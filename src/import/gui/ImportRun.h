@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Yielder.h"
-#include "search/gui/PageLoader.h"
+#include "shell/gui/PageLoader.h"
 
 #include <QObject>
 
@@ -16,7 +16,8 @@ class QWidget;
 
 // The Import command: a link file chosen by the user, its links shown in the import dialog,
 // and, when the user asks for it, the review that builds one grid row for every link whose
-// file exists, all at once. Afterwards the links are the found-file list.
+// file exists, all at once. Afterwards the links are the found-file list. Serves the Import
+// button and the File menu's Import Text File.
 class ImportRun : public QObject
 {
     Q_OBJECT
@@ -26,8 +27,8 @@ public:
     ImportRun(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidget *window, QObject *parent = nullptr);
     ~ImportRun() override;
 
-    // The Import button and the File menu's Import Text File (after the window has reset
-    // the page label, as for every button of the group).
+    // The Import button and the File menu's Import Text File, once the click has reset the
+    // exported-files count, as every button of the run group does.
     void Import();
     // The review of links; the dialog's "&Import Text File" starts it.
     void ImportTXTFile(const std::shared_ptr<FoundFiles> &links);
@@ -42,6 +43,8 @@ Q_SIGNALS:
     void reviewFinished();
 
 private:
+    // What the Import button and the menu command run.
+    void cmdImport_Click();
     void handOver();
     void enableImportCommands();
 

@@ -1,7 +1,9 @@
 #include "platform/gui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -62,6 +64,32 @@ protected:
 
 private:
     QString m_root;
+};
+
+// Hears the hide of the dialog it belongs to; see Dialogs::markAsProgramDialog.
+class ProgramDialogWatcher : public QObject
+{
+public:
+    ProgramDialogWatcher(QDialog *dialog, std::function<void()> onClosed)
+        : QObject(dialog), m_dialog(dialog), m_onClosed(std::move(onClosed))
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Hide && m_dialog->isWindow()) {
+            QObject *waitsOn = m_dialog->parentWidget();
+            QMetaObject::invokeMethod(waitsOn ? waitsOn : QCoreApplication::instance(), m_onClosed,
+                                      Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog *m_dialog;
+    std::function<void()> m_onClosed;
 };
 
 } // namespace
@@ -193,6 +221,11 @@ void Dialogs::beep()
     Shown record;
     record.kind = Kind::Beep;
     script().shown.append(record);
+}
+
+void Dialogs::markAsProgramDialog(QDialog *dialog, std::function<void()> onClosed)
+{
+    new ProgramDialogWatcher(dialog, std::move(onClosed));
 }
 
 void Dialogs::setScripted(bool scripted) { script().scripted = scripted; }

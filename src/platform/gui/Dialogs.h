@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 // Every message box, file dialog, folder browser and beep of the program goes through this
@@ -45,6 +48,13 @@ public:
     static QString browseFolder(QWidget *parent, const QString &title, const QString &root);
 
     static void beep();
+
+    // Marks a dialog window of the program's own (not a message box or a file dialog): each
+    // time it closes or hides, onClosed runs, queued, once the command that showed it has
+    // gone on, as the main window takes the focus back only then. The call waits on the
+    // dialog's parent (the application without one), so a dialog gone by then still calls,
+    // and a parent gone by then drops the call.
+    static void markAsProgramDialog(QDialog *dialog, std::function<void()> onClosed);
 
     // True when path is root itself or a folder below it (by whole path components:
     // /data/a2 is not below /data/a).

@@ -10,9 +10,18 @@
 #include "results/AttributeCell.h"
 #include "shell/gui/FrmMainUi.h"
 
+#include <QAction>
+
 FileActions::FileActions(FrmMainUi &ui, QWidget *window, QObject *parent)
     : QObject(parent), m_ui(ui), m_window(window)
 {
+    connect(m_ui.OPen, &QAction::triggered, this, &FileActions::openFile);
+    connect(m_ui.lvwFileList, &QAbstractItemView::doubleClicked, this, &FileActions::openFile);
+    connect(m_ui.Cont, &QAction::triggered, this, &FileActions::showContainingFolder);
+    connect(m_ui.Delete1, &QAction::triggered, this, &FileActions::deleteFiles);
+    connect(m_ui.Delete2, &QAction::triggered, this, &FileActions::deleteFiles);
+    connect(m_ui.Add, &QAction::triggered, this, &FileActions::addReadOnly);
+    connect(m_ui.Remove, &QAction::triggered, this, &FileActions::removeReadOnly);
 }
 
 void FileActions::openFile()

@@ -43,6 +43,13 @@ SelectionCommands::SelectionCommands(FrmMainUi &ui, SortCommand &sort, QObject *
     : QObject(parent), m_ui(ui), m_sort(sort), m_yielder([] { QApplication::processEvents(); })
 {
     m_ui.cboExt->installEventFilter(this);
+    // toggled, not clicked: the box acts only on a real change, whoever makes it.
+    connect(m_ui.chkSelectall, &QCheckBox::toggled, this, &SelectionCommands::chkSelectall_Click);
+    connect(m_ui.SelectAll, &QAction::triggered, this, &SelectionCommands::SelectAll_Click);
+    connect(m_ui.Edit, &QMenu::aboutToShow, this, &SelectionCommands::Edit_Click);
+    // activated, not currentIndexChanged: picking the entry already shown highlights again.
+    connect(m_ui.cboExt, &QComboBox::activated, this,
+            [this](int index) { cboExt_Click(m_ui.cboExt->itemText(index)); });
 }
 
 bool SelectionCommands::eventFilter(QObject *watched, QEvent *event)

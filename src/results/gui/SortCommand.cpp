@@ -9,10 +9,11 @@ constexpr int AscendingMark = 1;
 constexpr int DescendingMark = 2;
 } // namespace
 
-SortCommand::SortCommand(ResultsGrid &grid) : m_grid(grid)
+SortCommand::SortCommand(ResultsGrid &grid, QObject *parent) : QObject(parent), m_grid(grid)
 {
     if (!m_grid.grid().isSorted())
         m_grid.grid().setSortOrder(GridModel::Descending);
+    connect(&m_grid, &ResultsGrid::columnClicked, this, &SortCommand::lvwFileList_ColumnClick);
 }
 
 void SortCommand::lvwFileList_ColumnClick(int n)

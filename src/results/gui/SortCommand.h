@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QObject>
+
 class ResultsGrid;
 
 // Sorts the results grid by a clicked column header, marking the header with the direction.
 // The highlight list uses it to bring the rows of one extension together, exactly as a
 // click on the Extension header does.
-class SortCommand
+class SortCommand : public QObject
 {
+    Q_OBJECT
+
 public:
     // The first click sorts ascending: the grid's direction before it is set to descending,
-    // since every click turns the direction round.
-    explicit SortCommand(ResultsGrid &grid);
+    // since every click turns the direction round. Hears the grid's header clicks.
+    explicit SortCommand(ResultsGrid &grid, QObject *parent = nullptr);
 
     // A click on header n (1-based). Sorted mode, once on, stays on for good.
     void lvwFileList_ColumnClick(int n);

@@ -16,6 +16,16 @@
 ViewCommands::ViewCommands(FrmMainUi &ui, ProgramState &state, RunScope &scope, QObject *parent)
     : QObject(parent), m_ui(ui), m_state(state), m_scope(scope)
 {
+    connect(m_ui.ResizeCols, &QAction::triggered, this, &ViewCommands::AutoSizeColumns);
+    connect(m_ui.Sys, &QMenu::aboutToShow, this, &ViewCommands::Sys_Click);
+    connect(m_ui.Grid, &QAction::triggered, this, &ViewCommands::Grid_Click);
+    connect(m_ui.clsResult, &QAction::triggered, this, &ViewCommands::clsResult_Click);
+    connect(m_ui.cmdClear, &QPushButton::clicked, this, &ViewCommands::cmdClear_Click);
+    connect(m_ui.lvwFileList, &ResultsGrid::gridMousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
+                lvwFileList_MouseDown(button, position);
+            });
+    connect(m_ui.lvwFileList, &QAbstractItemView::clicked, this, &ViewCommands::lvwFileList_Click);
 }
 
 void ViewCommands::AutoSizeColumns()

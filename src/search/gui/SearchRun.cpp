@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "metadata/DateTexts.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
@@ -29,6 +30,26 @@ SearchRun::SearchRun(FrmMainUi &ui, ProgramState &state, RunScope &scope, QWidge
       m_yielder([this] { handOver(); }),
       m_loader(ui, state, scope, window, m_yielder)
 {
+    connect(m_ui.cmdControl[0], &QPushButton::clicked, this, &SearchRun::cmdStart_Click);
+    connect(m_ui.cmdControl[1], &QPushButton::clicked, this, [this] {
+        m_scope.resetExportedCount();
+        Stop();
+    });
+    connect(m_ui.SSearch, &QAction::triggered, this, &SearchRun::SSearch_Click);
+    connect(m_ui.SStop, &QAction::triggered, this, &SearchRun::SStop_Click);
+    connect(m_ui.cmdNavigate[0], &QPushButton::clicked, this, &SearchRun::Previous);
+    connect(m_ui.cmdNavigate[1], &QPushButton::clicked, this, &SearchRun::Next);
+    connect(m_ui.dirSource, &FolderList::changed, this, [this](const QString &path) {
+        m_ui.drvTarget->rememberFolder(path);
+        m_ui.drvTarget->showVolumeOf(path);
+        dirSource_Change();
+    });
+}
+
+void SearchRun::cmdStart_Click()
+{
+    m_scope.resetExportedCount();
+    Start();
 }
 
 // ---- the labels follow the run at each hand-over ----

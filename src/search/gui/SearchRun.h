@@ -3,7 +3,7 @@
 #include "core/Yielder.h"
 #include "search/FolderWalk.h"
 #include "search/PageCursor.h"
-#include "search/gui/PageLoader.h"
+#include "shell/gui/PageLoader.h"
 
 #include <QObject>
 
@@ -13,7 +13,8 @@ class RunScope;
 class QWidget;
 
 // Runs a search from the criteria to its first page, and pages through the found files.
-// Only the rows of the page shown exist in the grid.
+// Only the rows of the page shown exist in the grid. Serves Start and Stop (buttons and
+// menu), Previous and Next, and a change of folder in the folder list.
 class SearchRun : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 
     void Start();
     void Stop();
+    // Start as its button runs it; a refresh the user asks for elsewhere runs it too.
+    void cmdStart_Click();
     void SSearch_Click();
     void SStop_Click();
     // The folder list shows another folder: searched at once when idle without subfolders.

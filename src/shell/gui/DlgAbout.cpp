@@ -68,8 +68,6 @@ DlgAbout::DlgAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("dlgAbout"));
     setWindowTitle(QStringLiteral("About"));
-    // Closing it gives the main window its activation, as every window of the program's own.
-    setProperty("quillfenDialog", true);
     setFixedSize(Twips::toPixels(6930), Twips::toPixels(4230));
 
     fraAbout = named(new QFrame(this), "fraAbout");

@@ -1,12 +1,10 @@
-// Re-arranges the main window's controls for its present client size: the top strip
-// spans the window, the two panes fill the middle, the bottom strip sits on the bottom
-// edge. Computed in twips, as the design is measured.
-#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainLayout.h"
 
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
-#include "shell/gui/AnimationPlayer.h"
 #include "platform/gui/Twips.h"
+#include "shell/gui/AnimationPlayer.h"
+#include "shell/gui/FrmMainUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,69 +126,68 @@ private:
 
 } // namespace
 
-void FrmMain::ArrangeControls()
+void arrangeControls(FrmMainUi &ui, QSize clientSize)
 {
-    if (!centralWidget() || !m_ui.FraSearch)
+    if (!ui.FraSearch)
         return;
-    const int W = Twips::fromPixels(centralWidget()->width());
-    const int H = Twips::fromPixels(centralWidget()->height());
+    const int W = Twips::fromPixels(clientSize.width());
+    const int H = Twips::fromPixels(clientSize.height());
 
     // Each step reads the places the steps before it left. The first size that would go
     // negative stops the arrangement; the next size change arranges everything anew.
-    moveTo(m_ui.FraSearch, twLeft(m_ui.FraSelectPath), H - twHeight(m_ui.FraSearch));
-    if (!setWidth(m_ui.FraSearch, W - 50))
+    moveTo(ui.FraSearch, twLeft(ui.FraSelectPath), H - twHeight(ui.FraSearch));
+    if (!setWidth(ui.FraSearch, W - 50))
         return;
-    if (!setWidth(m_ui.ProgressBar1, twWidth(m_ui.FraSearch) - 200))
+    if (!setWidth(ui.ProgressBar1, twWidth(ui.FraSearch) - 200))
         return;
-    setTop(m_ui.FraSelectPath, twTop(m_ui.fraPath) + twHeight(m_ui.fraPath) + 300);
-    if (!setHeight(m_ui.FraSelectPath, twTop(m_ui.FraSearch) - 850))
+    setTop(ui.FraSelectPath, twTop(ui.fraPath) + twHeight(ui.fraPath) + 300);
+    if (!setHeight(ui.FraSelectPath, twTop(ui.FraSearch) - 850))
         return;
-    setWidth(m_ui.cboExt, HighlightListWidth);
-    setLeft(m_ui.cboExt, twWidth(m_ui.ProgressBar1) - twWidth(m_ui.cboExt));
-    setLeft(m_ui.lblhlight, twLeft(m_ui.cboExt) - twWidth(m_ui.lblhlight) - 100);
-    keepSelectAllUncovered(m_ui);
-    setTop(m_ui.chkRecursive, twHeight(m_ui.FraSelectPath) - twHeight(m_ui.chkRecursive) - 100);
-    if (!setHeight(m_ui.dirSource, twTop(m_ui.chkRecursive) - twHeight(m_ui.chkRecursive) - 350))
+    setWidth(ui.cboExt, HighlightListWidth);
+    setLeft(ui.cboExt, twWidth(ui.ProgressBar1) - twWidth(ui.cboExt));
+    setLeft(ui.lblhlight, twLeft(ui.cboExt) - twWidth(ui.lblhlight) - 100);
+    keepSelectAllUncovered(ui);
+    setTop(ui.chkRecursive, twHeight(ui.FraSelectPath) - twHeight(ui.chkRecursive) - 100);
+    if (!setHeight(ui.dirSource, twTop(ui.chkRecursive) - twHeight(ui.chkRecursive) - 350))
         return;
-    setTop(m_ui.fraSearchResult, twTop(m_ui.FraSelectPath));
-    setHeight(m_ui.fraSearchResult, twHeight(m_ui.FraSelectPath));
-    if (!setWidth(m_ui.fraSearchResult, twWidth(m_ui.FraSearch) - twLeft(m_ui.fraSearchResult)))
+    setTop(ui.fraSearchResult, twTop(ui.FraSelectPath));
+    setHeight(ui.fraSearchResult, twHeight(ui.FraSelectPath));
+    if (!setWidth(ui.fraSearchResult, twWidth(ui.FraSearch) - twLeft(ui.fraSearchResult)))
         return;
 
     // The animation is a square as high as the results pane, centred across it.
-    setHeight(m_ui.ShockwaveFlash1, twHeight(m_ui.fraSearchResult));
-    setWidth(m_ui.ShockwaveFlash1, twHeight(m_ui.fraSearchResult));
-    moveTo(m_ui.ShockwaveFlash1, twWidth(m_ui.fraSearchResult) / 2.0 - twWidth(m_ui.ShockwaveFlash1) / 2.0,
-           (twHeight(m_ui.fraSearchResult) - twHeight(m_ui.ShockwaveFlash1)) / 2.0);
+    setHeight(ui.ShockwaveFlash1, twHeight(ui.fraSearchResult));
+    setWidth(ui.ShockwaveFlash1, twHeight(ui.fraSearchResult));
+    moveTo(ui.ShockwaveFlash1, twWidth(ui.fraSearchResult) / 2.0 - twWidth(ui.ShockwaveFlash1) / 2.0,
+           (twHeight(ui.fraSearchResult) - twHeight(ui.ShockwaveFlash1)) / 2.0);
 
-    if (!setWidth(m_ui.lvwFileList, twWidth(m_ui.fraSearchResult) - 150)
-        || !setHeight(m_ui.lvwFileList, twHeight(m_ui.fraSearchResult) - 550))
+    if (!setWidth(ui.lvwFileList, twWidth(ui.fraSearchResult) - 150)
+        || !setHeight(ui.lvwFileList, twHeight(ui.fraSearchResult) - 550))
         return;
-    const int y = twTop(m_ui.lvwFileList) + twHeight(m_ui.lvwFileList) + 30;
-    moveTo(m_ui.cmdNavigate[1], twWidth(m_ui.fraSearchResult) - twWidth(m_ui.cmdNavigate[1]) - 50, y);
-    moveTo(m_ui.cmdNavigate[0], twLeft(m_ui.cmdNavigate[1]) - twWidth(m_ui.cmdNavigate[0]) - 50, y);
+    const int y = twTop(ui.lvwFileList) + twHeight(ui.lvwFileList) + 30;
+    moveTo(ui.cmdNavigate[1], twWidth(ui.fraSearchResult) - twWidth(ui.cmdNavigate[1]) - 50, y);
+    moveTo(ui.cmdNavigate[0], twLeft(ui.cmdNavigate[1]) - twWidth(ui.cmdNavigate[0]) - 50, y);
     // The counters go first in the design's order; they make room for their texts
     // against the paging buttons, so they are placed once the buttons are.
-    if (!m_ui.fraSearchResult->findChild<QObject *>(QStringLiteral("counterRow"), Qt::FindDirectChildrenOnly))
-        new CounterRow(m_ui);
-    arrangeCounters(m_ui, y);
+    if (!ui.fraSearchResult->findChild<QObject *>(QStringLiteral("counterRow"), Qt::FindDirectChildrenOnly))
+        new CounterRow(ui);
+    arrangeCounters(ui, y);
 
-    if (!setWidth(m_ui.fraPath, twWidth(m_ui.FraSearch) - 50))
+    if (!setWidth(ui.fraPath, twWidth(ui.FraSearch) - 50))
         return;
-    if (!setWidth(m_ui.txtSearchPath, twWidth(m_ui.fraPath) - twLeft(m_ui.txtSearchPath) - twWidth(m_ui.cmdSelectPath)
-                                          - twWidth(m_ui.cmdClear) - twWidth(m_ui.lblDataLimit)
-                                          - twWidth(m_ui.cboLimit) - 300))
+    if (!setWidth(ui.txtSearchPath, twWidth(ui.fraPath) - twLeft(ui.txtSearchPath) - twWidth(ui.cmdSelectPath)
+                                          - twWidth(ui.cmdClear) - twWidth(ui.lblDataLimit)
+                                          - twWidth(ui.cboLimit) - 300))
         return;
-    setLeft(m_ui.cmdSelectPath, twLeft(m_ui.txtSearchPath) + twWidth(m_ui.txtSearchPath));
-    setLeft(m_ui.lblDataLimit, twLeft(m_ui.cmdSelectPath) + twWidth(m_ui.cmdSelectPath) + 50);
-    setLeft(m_ui.cboLimit, twLeft(m_ui.lblDataLimit) + twWidth(m_ui.lblDataLimit) + 50);
-    setLeft(m_ui.cmdClear, twLeft(m_ui.cboLimit) + twWidth(m_ui.cboLimit) + 50);
-    m_ui.SilderBar->setGeometry(m_ui.SilderBar->x(), m_ui.fraSearchResult->y(), m_ui.SilderBar->width(),
-                                m_ui.fraSearchResult->height());
+    setLeft(ui.cmdSelectPath, twLeft(ui.txtSearchPath) + twWidth(ui.txtSearchPath));
+    setLeft(ui.lblDataLimit, twLeft(ui.cmdSelectPath) + twWidth(ui.cmdSelectPath) + 50);
+    setLeft(ui.cboLimit, twLeft(ui.lblDataLimit) + twWidth(ui.lblDataLimit) + 50);
+    setLeft(ui.cmdClear, twLeft(ui.cboLimit) + twWidth(ui.cboLimit) + 50);
+    ui.SilderBar->setGeometry(ui.SilderBar->x(), ui.fraSearchResult->y(), ui.SilderBar->width(),
+                                ui.fraSearchResult->height());
     // The status label is as wide as the strip above it, so a long path shows as far as
     // the window allows.
-    moveTo(m_ui.lblFileName, twLeft(m_ui.fraPath), twTop(m_ui.fraPath) + twHeight(m_ui.fraPath) + 50);
-    setWidth(m_ui.lblFileName, twWidth(m_ui.fraPath));
-    update();
+    moveTo(ui.lblFileName, twLeft(ui.fraPath), twTop(ui.fraPath) + twHeight(ui.fraPath) + 50);
+    setWidth(ui.lblFileName, twWidth(ui.fraPath));
 }
 

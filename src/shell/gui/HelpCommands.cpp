@@ -5,9 +5,12 @@
 #include "platform/gui/Shell.h"
 #include "shell/SupportPage.h"
 #include "shell/gui/DlgAbout.h"
+#include "shell/gui/FrmMainUi.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -23,7 +26,13 @@ QString browserAdvice()
 
 } // namespace
 
-HelpCommands::HelpCommands(QWidget *window) : m_window(window) {}
+HelpCommands::HelpCommands(FrmMainUi &ui, QWidget *window, QObject *parent) : QObject(parent), m_window(window)
+{
+    connect(ui.IntSuppage, &QAction::triggered, this, &HelpCommands::IntSuppage_Click);
+    connect(ui.ReportBug, &QAction::triggered, this, &HelpCommands::ReportBug_Click);
+    connect(ui.mnuHelp, &QAction::triggered, this, &HelpCommands::mnuHelp_Click);
+    connect(ui.about, &QAction::triggered, this, &HelpCommands::about_Click);
+}
 
 void HelpCommands::mnuHelp_Click()
 {
@@ -58,6 +67,10 @@ void HelpCommands::IntSuppage_Click()
 void HelpCommands::about_Click()
 {
     DlgAbout dialog(m_window);
+    Dialogs::markAsProgramDialog(&dialog, [self = QPointer<HelpCommands>(this)] {
+        if (self)
+            Q_EMIT self->programDialogClosed();
+    });
     dialog.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+struct FrmMainUi;
 class QWidget;
 
 // The commands of the Help menu: the help page and the problem-report message that ship
@@ -13,12 +14,17 @@ class HelpCommands : public QObject
 
 public:
     // window: the parent of the message boxes and of the About dialog.
-    explicit HelpCommands(QWidget *window);
+    HelpCommands(FrmMainUi &ui, QWidget *window, QObject *parent = nullptr);
 
     void IntSuppage_Click();
     void ReportBug_Click();
     void mnuHelp_Click();
     void about_Click();
+
+Q_SIGNALS:
+    // The About dialog has closed, and the command that showed it has gone on: the main
+    // window takes its activation back.
+    void programDialogClosed();
 
 private:
     // The path of a file that ships with the program, or an empty text once the user has

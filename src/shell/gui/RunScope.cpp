@@ -16,6 +16,11 @@
 
 RunScope::RunScope(FrmMainUi &ui, ProgramState &state) : m_ui(ui), m_state(state) {}
 
+void RunScope::resetExportedCount()
+{
+    m_ui.lblExporting->setText(QStringLiteral("Files Exported :  0"));
+}
+
 QList<QWidget *> RunScope::criteriaControls() const
 {
     return {m_ui.chkSelectall, m_ui.cboExt,       m_ui.drvTarget,        m_ui.dirSource,

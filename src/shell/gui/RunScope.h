@@ -30,6 +30,9 @@ public:
     // after it; the File menu's Start Search, Export and Import follow Start. (The menu's
     // Stop is set by each run: a page load leaves it as it was.)
     void setRunCommands(bool running);
+    // A click on any button of the run group (Start, Stop, Export, Import), and the menu
+    // command that runs what one of them runs, starts the exported-files count afresh.
+    void resetExportedCount();
 
 private:
     FrmMainUi &m_ui;

@@ -7,7 +7,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/ProgramFolder.h"
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

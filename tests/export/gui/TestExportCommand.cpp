@@ -7,11 +7,12 @@
 #include "search/FoundFiles.h"
 #include "search/gui/SearchRun.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
+#include "shell/gui/FrmMainUi.h"
 
 #include "support/Strings.h"
 #include "support/TestFiles.h"
 #include "support/WidgetFit.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -40,13 +41,22 @@ class TestExportCommand : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    // The controls with the export command, and the search that finds what it exports.
+    struct Parts
+    {
+        WindowParts w;
+        SearchRun search{w.ui, w.state, w.scope, &w.window};
+        ExportCommand command{w.ui, w.state, w.scope, &w.window};
+        FrmMainUi &ui() { return w.ui; }
+        ExportCommand &exportCommand() { return command; }
+    };
+    std::unique_ptr<Parts> m_w;
 
     // Answers the chooser when it shows: the action gets the dialog, then it is closed with
     // Ok or Cancel.
     void whenChooserShows(std::function<void(DlgChoosefields &)> action, bool ok)
     {
-        QTimer::singleShot(0, m_w.get(), [action, ok] {
+        QTimer::singleShot(0, &m_w->w.window, [action, ok] {
             auto *chooser = qobject_cast<DlgChoosefields *>(QApplication::activeModalWidget());
             QVERIFY(chooser);
             action(*chooser);
@@ -78,8 +88,8 @@ private Q_SLOTS:
     {
         WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
+        m_w = std::make_unique<Parts>();
+        m_w->w.window.show();
     }
     void cleanup()
     {
@@ -91,7 +101,7 @@ private Q_SLOTS:
     // bar, and nothing covers anything.
     void chooserShowsItsCaptionsWhole()
     {
-        DlgChoosefields chooser(m_w->ui().lvwFileList->grid(), m_w.get());
+        DlgChoosefields chooser(m_w->ui().lvwFileList->grid(), &m_w->w.window);
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         const QStringList clipped = WidgetFit::clippedTexts(&chooser);

@@ -1,5 +1,6 @@
 #include "export/ExportTarget.h"
 #include "export/gui/DlgChoosefields.h"
+#include "export/gui/ExportCommand.h"
 #include "import/LinkFile.h"
 #include "import/gui/FrmImport.h"
 #include "import/gui/ImportRun.h"
@@ -8,10 +9,11 @@
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
+#include "search/gui/SearchRun.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 #include "support/Strings.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 #include "support/TestFiles.h"
 
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,9 +38,23 @@
 
 namespace {
 
+// The controls with the review, the search whose Stop ends it too, and the export that
+// writes the reviewed links.
+struct Parts
+{
+    WindowParts w;
+    SearchRun search{w.ui, w.state, w.scope, &w.window};
+    ExportCommand exportCommand{w.ui, w.state, w.scope, &w.window};
+    ImportRun run{w.ui, w.state, w.scope, &w.window};
+    FrmMainUi &ui() { return w.ui; }
+    ProgramState &state() { return w.state; }
+    ImportRun &importRun() { return run; }
+    QRect geometry() const { return w.window.geometry(); }
+};
+
 // Start, Stop, Export, Import, SSearch, SStop, import, Export menu, Previous, Next, grid
 // shown, animation shown.
-QString availability(FrmMain &w)
+QString availability(Parts &w)
 {
     const FrmMainUi &ui = w.ui();
     const QList<bool> states = {ui.cmdControl[0]->isEnabled(), ui.cmdControl[1]->isEnabled(),
@@ -63,7 +80,7 @@ class TestImportRun : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    std::unique_ptr<Parts> m_w;
 
     QString file(const QString &name, const QByteArray &content = QByteArray("x"))
     {
@@ -100,10 +117,9 @@ private Q_SLOTS:
     {
         WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->resize(1000, 600);
-        m_w->show();
-        m_w->Form_Activate();
+        m_w = std::make_unique<Parts>();
+        m_w->w.window.resize(1000, 600);
+        m_w->w.show();
     }
     void cleanup()
     {
@@ -127,6 +143,8 @@ private Q_SLOTS:
                 during = availability(*m_w);
         });
         const std::shared_ptr<FoundFiles> before = m_w->state().FoundFiles;
+        // Each review tells the window, which rebuilds the highlight list (TestFrmMain).
+        QSignalSpy reviewed(&m_w->importRun(), &ImportRun::reviewFinished);
         import(linkFile(paths), 0, [&](FrmImport &dialog) {
             QCOMPARE(dialog.size(), QSize(750, 450));
             QCOMPARE(dialog.geometry().center(), m_w->geometry().center());
@@ -150,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(m_w->ui().ProgressBar1->value(), 0);
         QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
         QCOMPARE(m_w->ui().lblExporting->text(), QStringLiteral("Files Exported :  0"));
-        QVERIFY(m_w->ui().cboExt->count() > 0);
+        QCOMPARE(reviewed.count(), 1);
         QVERIFY(m_w->state().FoundFiles != before);
         QCOMPARE(m_w->state().FoundFiles->count(), 5);
         QCOMPARE(m_w->state().FoundFiles->item(QStringLiteral("3")), paths.at(2));
@@ -162,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(m_w->state().FoundFiles->count(), 2);
         import(linkFile({}), 0);
         QCOMPARE(rows(), 0);
-        QCOMPARE(m_w->ui().cboExt->count(), 0);
+        QCOMPARE(reviewed.count(), 3);
         QCOMPARE(m_w->ui().lblTotalFiles->text(), QStringLiteral(" Total Files : 2"));
         QCOMPARE(m_w->state().FoundFiles->count(), 0);
         QCOMPARE(availability(*m_w), Idle);
@@ -240,7 +258,7 @@ private Q_SLOTS:
         const QString a = file("a.txt");
         import(linkFile({c, a, c}), 0);
         QCOMPARE(rows(), 2);
-        QTimer::singleShot(0, m_w.get(), [] {
+        QTimer::singleShot(0, &m_w->w.window, [] {
             auto *chooser = qobject_cast<DlgChoosefields *>(QApplication::activeModalWidget());
             QVERIFY(chooser);
             for (int i = 0; i < chooser->lstchoosefileds->count(); ++i) {

@@ -1,7 +1,11 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QTest>
+
+#include <memory>
 
 class TestDialogs : public QObject
 {
@@ -69,6 +73,89 @@ private Q_SLOTS:
         QVERIFY(Shell::open(QStringLiteral("https://example.invalid/")));
         QCOMPARE(Shell::requests().size(), 2);
         QCOMPARE(Shell::requests()[0].target, QStringLiteral("/tmp/help.htm"));
+    }
+
+    // However a program's own dialog closes, its owner hears it once, and only after the
+    // command that showed it has gone on.
+    void programDialogClosed_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"accept", "reject", "done", "close", "hide"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void programDialogClosed()
+    {
+        QFETCH(QString, how);
+        const auto close = [&how](QDialog &d) {
+            if (how == QLatin1String("accept"))
+                d.accept();
+            else if (how == QLatin1String("reject"))
+                d.reject();
+            else if (how == QLatin1String("done"))
+                d.done(2);
+            else if (how == QLatin1String("close"))
+                d.close();
+            else
+                d.hide();
+        };
+        QWidget owner;
+        int calls = 0;
+        auto *dialog = new QDialog(&owner);
+        Dialogs::markAsProgramDialog(dialog, [&calls] { ++calls; });
+        dialog->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);   // showing is no closing
+        close(*dialog);
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(calls, 1);
+
+        // A dialog kept between uses is heard each time it closes.
+        dialog->show();
+        close(*dialog);
+        QTRY_COMPARE(calls, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 2);
+    }
+
+    // What the dialog holds, and a dialog that is not marked, tell nothing; a dialog
+    // destroyed right after it closes (one on the stack) still tells; an owner gone first
+    // hears nothing.
+    void programDialogLifetimes()
+    {
+        auto owner = std::make_unique<QWidget>();
+        int calls = 0;
+        {
+            QDialog plain(owner.get());
+            plain.show();
+            plain.hide();
+            QDialog marked(owner.get());
+            Dialogs::markAsProgramDialog(&marked, [&calls] { ++calls; });
+            auto *part = new QLabel(QStringLiteral("part"), &marked);
+            marked.show();
+            part->hide();
+            QCoreApplication::processEvents();
+            QCOMPARE(calls, 0);
+            marked.accept();
+        }
+        QTRY_COMPARE(calls, 1);
+
+        // Without a parent the application carries the call.
+        {
+            QDialog alone;
+            Dialogs::markAsProgramDialog(&alone, [&calls] { ++calls; });
+            alone.show();
+            alone.reject();
+        }
+        QTRY_COMPARE(calls, 2);
+
+        auto *dialog = new QDialog(owner.get());
+        Dialogs::markAsProgramDialog(dialog, [&calls] { ++calls; });
+        dialog->show();
+        dialog->hide();
+        owner.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 2);
     }
 
     // The record once grew by every request of a whole session, scripted or not.

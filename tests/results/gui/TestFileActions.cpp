@@ -9,9 +9,10 @@
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
 #include "platform/gui/Shell.h"
-#include "shell/gui/FrmMain.h"
+#include "results/gui/FileActions.h"
 #include "shell/gui/FrmMainUi.h"
 #include "support/ByteTree.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,7 +68,8 @@ class TestFileActions : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    std::unique_ptr<WindowParts> m_w;
+    std::unique_ptr<FileActions> m_actions;
     QList<QByteArray> m_immutable;
 
     QByteArray path(const QByteArray &name) const { return QFile::encodeName(m_tree->path()) + '/' + name; }
@@ -78,14 +81,14 @@ class TestFileActions : public QObject
             qFatal("cannot create %s", p.constData());
         return p;
     }
-    // An idle window whose criteria name the tree, with a row for each file, in order.
+    // The idle controls with the file commands, whose criteria name the tree, with a row for
+    // each file, in order.
     void openWindow(const QList<QByteArray> &files)
     {
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->Form_Activate();
-        WindowTest::nameFolder(*m_w, m_tree->path(), QStringLiteral("50"), QStringLiteral("*.*"));
+        m_w = std::make_unique<WindowParts>();
+        m_actions = std::make_unique<FileActions>(m_w->ui, &m_w->window);
+        QVERIFY(m_w->show());
+        WindowTest::nameFolder(m_w->ui, m_tree->path(), QStringLiteral("50"), QStringLiteral("*.*"));
         for (const QByteArray &file : files)
             addRow(file);
         QCOMPARE(grid().rows(), files.size());
@@ -96,8 +99,8 @@ class TestFileActions : public QObject
         QVERIFY(record.hasFacts);
         AddGeneral(grid(), record, DriveType::Fixed);
     }
-    FrmMainUi &ui() { return m_w->ui(); }
-    ResultsGrid &view() { return *m_w->ui().lvwFileList; }
+    FrmMainUi &ui() { return m_w->ui; }
+    ResultsGrid &view() { return *m_w->ui.lvwFileList; }
     GridModel &grid() { return view().grid(); }
     QPoint rowCentre(int row) { return view().visualRect(grid().index(row, 0)).center(); }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
@@ -136,6 +139,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_actions.reset();
         m_w.reset();
         for (const QByteArray &p : std::as_const(m_immutable))
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), QFile::decodeName(p)});
@@ -349,10 +353,11 @@ private Q_SLOTS:
     void containingFolderOfAVanishedFile()
     {
         QFETCH(QMessageBox::StandardButton, answer);
-        const QByteArray vanished = make("vanished.txt"), kept = make("kept.txt");
+        const QByteArray vanished = make("vanished.txt");
         openWindow({vanished});
         QVERIFY(::unlink(vanished.constData()) == 0);
         clickRow(0);
+        QSignalSpy refresh(m_actions.get(), &FileActions::newSearchRequested);
 
         Dialogs::setNextAnswer(answer);
         ui().Cont->trigger();
@@ -363,12 +368,12 @@ private Q_SLOTS:
         QCOMPARE(shown[0].icon, QMessageBox::Information);
         QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(Shell::requests().size(), 0);
+        // Yes asks for the Start command, which the main window runs (TestFrmMain checks that
+        // it lists the tree afresh).
+        QCOMPARE(refresh.count(), answer == QMessageBox::Yes ? 1 : 0);
         if (answer == QMessageBox::No) {
             QCOMPARE(shown.size(), 1);
             QCOMPARE(rowPaths(), QList<QByteArray>({vanished}));
-        } else {
-            // The Start command lists the tree afresh.
-            QTRY_COMPARE(rowPaths(), QList<QByteArray>({kept}));
         }
     }
 };

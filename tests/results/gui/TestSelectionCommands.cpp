@@ -3,10 +3,14 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
-#include "shell/gui/FrmMain.h"
+#include "results/ExtensionList.h"
+#include "results/gui/SelectionCommands.h"
+#include "results/gui/SortCommand.h"
+#include "search/gui/SearchRun.h"
 #include "shell/gui/FrmMainUi.h"
 
 #include "support/Strings.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QAbstractItemView>
@@ -30,27 +34,37 @@ class TestSelectionCommands : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    // The controls with the selection commands, the header-click sort they highlight with,
+    // and the search that fills the grid.
+    struct Parts
+    {
+        WindowParts w;
+        SearchRun search{w.ui, w.state, w.scope, &w.window};
+        SortCommand sort{*w.ui.lvwFileList};
+        SelectionCommands selection{w.ui, sort};
+    };
+    std::unique_ptr<Parts> m_w;
 
-    FrmMainUi &ui() { return m_w->ui(); }
+    FrmMainUi &ui() { return m_w->w.ui; }
     ResultsGrid &view() { return *ui().lvwFileList; }
     GridModel &grid() { return view().grid(); }
 
     // Searches a folder holding these files (empty ones) with these patterns, through the
-    // Start button, so the grid and the highlight list are what a search leaves.
+    // Start button, and fills the highlight list as the main window does after a search
+    // (TestFrmMain checks that it does), so the grid and the list are what a search leaves.
     void search(const QStringList &files, const QString &patterns = QStringLiteral("*.*"))
     {
         for (const QString &name : files) {
             QFile f(m_tree->filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->Form_Activate();
-        WindowTest::nameFolder(*m_w, m_tree->path(), QStringLiteral("1000"), patterns);
+        m_w = std::make_unique<Parts>();
+        QVERIFY(m_w->w.show());
+        WindowTest::nameFolder(ui(), m_tree->path(), QStringLiteral("1000"), patterns);
         QTest::mouseClick(ui().cmdControl[0], Qt::LeftButton);
         QCOMPARE(grid().rows(), files.size());
+        ui().cboExt->addItems(extensionEntries(grid()));
+        ui().cboExt->setCurrentIndex(-1);
         QVERIFY(view().isVisible());
         Dialogs::clear();
     }
@@ -92,7 +106,7 @@ class TestSelectionCommands : public QObject
     // Opens the Edit menu from the menu bar, as the user does.
     QMenu *openEditMenu()
     {
-        QMenuBar *bar = m_w->menuBar();
+        QMenuBar *bar = m_w->w.window.menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(ui().Edit->menuAction()).center());
         if (!QTest::qWaitFor([&] { return ui().Edit->isVisible(); }))
             return nullptr;
@@ -117,10 +131,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             files << QStringLiteral("t%1.txt").arg(i, 2, 10, QLatin1Char('0'));
         search(files);
-        // Nothing is highlighted after a search until an entry is picked.
         QCOMPARE(entries(), strings("Doc", "Jpg", "Txt"));
-        QCOMPARE(ui().cboExt->currentIndex(), -1);
-        QCOMPARE(ui().cboExt->currentText(), QString());
 
         QTest::mouseClick(ui().chkSelectall, Qt::LeftButton);
         QCOMPARE(view().selectedRowIndexes().size(), files.size());

@@ -6,10 +6,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ResultsGrid.h"
-#include "shell/gui/FrmMain.h"
+#include "results/gui/SortCommand.h"
 #include "shell/gui/FrmMainUi.h"
 
 #include "support/Strings.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QFile>
@@ -40,9 +41,10 @@ class TestSortCommand : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    std::unique_ptr<WindowParts> m_w;
+    std::unique_ptr<SortCommand> m_sort;
 
-    ResultsGrid &view() { return *m_w->ui().lvwFileList; }
+    ResultsGrid &view() { return *m_w->ui.lvwFileList; }
     GridModel &grid() { return view().grid(); }
 
     // A row built from a real file, as a search builds it.
@@ -110,13 +112,14 @@ private Q_SLOTS:
     {
         WindowTest::scriptProgram(m_programFolder);
         m_tree = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w = std::make_unique<WindowParts>();
+        m_sort = std::make_unique<SortCommand>(view());
+        QVERIFY(m_w->show());
         view().show();   // as a run leaves it
     }
     void cleanup()
     {
+        m_sort.reset();
         m_w.reset();
         m_tree.reset();
     }

@@ -4,9 +4,13 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
+#include "results/gui/SelectionCommands.h"
+#include "results/gui/SortCommand.h"
+#include "results/gui/ViewCommands.h"
 #include "search/FoundFiles.h"
-#include "shell/gui/FrmMain.h"
+#include "search/gui/SearchRun.h"
 #include "shell/gui/FrmMainUi.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -33,9 +37,20 @@ class TestViewCommands : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    // The controls with the view commands, the search that fills the grid, and the
+    // selection that Select All and a press on the grid act on.
+    struct Parts
+    {
+        WindowParts w;
+        SearchRun search{w.ui, w.state, w.scope, &w.window};
+        ViewCommands view{w.ui, w.state, w.scope};
+        SortCommand sort{*w.ui.lvwFileList};
+        SelectionCommands selection{w.ui, sort};
+        ProgramState &state() { return w.state; }
+    };
+    std::unique_ptr<Parts> m_w;
 
-    FrmMainUi &ui() { return m_w->ui(); }
+    FrmMainUi &ui() { return m_w->w.ui; }
     ResultsGrid &view() { return *ui().lvwFileList; }
     GridModel &grid() { return view().grid(); }
 
@@ -46,10 +61,9 @@ class TestViewCommands : public QObject
             QFile f(QStringLiteral("%1/file-with-a-rather-long-name-%2.txt").arg(m_tree->path()).arg(i, 3, 10, QLatin1Char('0')));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
-        m_w->Form_Activate();
-        WindowTest::nameFolder(*m_w, m_tree->path(), limit, QStringLiteral("*.*"));
+        m_w = std::make_unique<Parts>();
+        QVERIFY(m_w->w.show());
+        WindowTest::nameFolder(ui(), m_tree->path(), limit, QStringLiteral("*.*"));
         if (count > 0)
             QTest::mouseClick(ui().cmdControl[0], Qt::LeftButton);
     }

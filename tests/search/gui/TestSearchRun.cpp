@@ -7,14 +7,14 @@
 #include "search/gui/SearchCriteria.h"
 #include "search/gui/SearchRun.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
 #include "shell/gui/RunScope.h"
 
-#include <QAbstractItemView>
-#include "metadata/ResultColumns.h"
 #include "platform/GridModel.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
+
+#include <QAbstractItemView>
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,15 +44,15 @@
 struct Availability
 {
     QString bits;
-    static Availability of(FrmMain &w)
+    static Availability of(const FrmMainUi &ui)
     {
-        const QList<bool> states = {w.ui().cmdControl[0]->isEnabled(), w.ui().cmdControl[1]->isEnabled(),
-                                    w.ui().cmdControl[2]->isEnabled(), w.ui().cmdControl[3]->isEnabled(),
-                                    w.ui().SSearch->isEnabled(), w.ui().SStop->isEnabled(), w.ui().import->isEnabled(),
-                                    w.ui().Export->isEnabled(), w.ui().cmdNavigate[0]->isEnabled(),
-                                    w.ui().cmdNavigate[1]->isEnabled(), w.ui().cboLimit->isEnabled(),
-                                    w.ui().cboSearchCriteria->isEnabled(), w.ui().lvwFileList->isVisible(),
-                                    w.ui().ShockwaveFlash1->isVisible()};
+        const QList<bool> states = {ui.cmdControl[0]->isEnabled(), ui.cmdControl[1]->isEnabled(),
+                                    ui.cmdControl[2]->isEnabled(), ui.cmdControl[3]->isEnabled(),
+                                    ui.SSearch->isEnabled(), ui.SStop->isEnabled(), ui.import->isEnabled(),
+                                    ui.Export->isEnabled(), ui.cmdNavigate[0]->isEnabled(),
+                                    ui.cmdNavigate[1]->isEnabled(), ui.cboLimit->isEnabled(),
+                                    ui.cboSearchCriteria->isEnabled(), ui.lvwFileList->isVisible(),
+                                    ui.ShockwaveFlash1->isVisible()};
         Availability a;
         for (bool on : states)
             a.bits += on ? QLatin1Char('1') : QLatin1Char('0');
@@ -66,7 +66,17 @@ class TestSearchRun : public QObject
 
     QTemporaryDir m_programFolder;
     std::unique_ptr<QTemporaryDir> m_tree;
-    std::unique_ptr<FrmMain> m_w;
+    // The controls with the search's two handlers: the run, and the criteria it reads.
+    struct Parts
+    {
+        WindowParts w;
+        SearchRun run{w.ui, w.state, w.scope, &w.window};
+        SearchCriteria criteria{w.ui, &w.window};
+        FrmMainUi &ui() { return w.ui; }
+        ProgramState &state() { return w.state; }
+        SearchRun &searchRun() { return run; }
+    };
+    std::unique_ptr<Parts> m_w;
 
     void makeFiles(int count, const QString &folder = QString())
     {
@@ -76,13 +86,12 @@ class TestSearchRun : public QObject
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
     }
-    // A window showing the tree's folder, idle, with this page size and pattern.
+    // The controls showing the tree's folder, idle, with this page size and pattern.
     void openWindow(const QString &limit = QStringLiteral("50"), const QString &patterns = QStringLiteral("*.*"))
     {
-        m_w = std::make_unique<FrmMain>(QStringList{});
-        m_w->show();
-        m_w->Form_Activate();
-        WindowTest::nameFolder(*m_w, m_tree->path(), limit, patterns);
+        m_w = std::make_unique<Parts>();
+        m_w->w.show();
+        WindowTest::nameFolder(m_w->ui(), m_tree->path(), limit, patterns);
     }
     QString range() const { return m_w->ui().lblExporting->text(); }
     int rows() const { return m_w->ui().lvwFileList->grid().rows(); }
@@ -193,7 +202,7 @@ private Q_SLOTS:
         makeFiles(30);
         openWindow();
         // Stop is clicked at the run's first hand-over to the window.
-        QTimer::singleShot(0, m_w.get(), [this] { m_w->ui().cmdControl[1]->click(); });
+        QTimer::singleShot(0, this, [this] { m_w->ui().cmdControl[1]->click(); });
         Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
         m_w->ui().cmdControl[0]->click();
         const QList<Dialogs::Shown> shown = Dialogs::takeShown();
@@ -297,18 +306,19 @@ private Q_SLOTS:
     {
         makeFiles(3);
         openWindow();
-        QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10011011111101"));   // after start-up
+        QCOMPARE(Availability::of(m_w->ui()).bits, QStringLiteral("10011011111101"));   // after start-up
+        QSignalSpy finished(&m_w->searchRun(), &SearchRun::searchFinished);
         QString during;
-        QTimer::singleShot(0, m_w.get(), [&] { during = Availability::of(*m_w).bits; });
+        QTimer::singleShot(0, this, [&] { during = Availability::of(m_w->ui()).bits; });
         m_w->ui().cmdControl[0]->click();
         // During the search (or its first page): Start off, Stop on, everything else locked.
         QVERIFY2(during == QStringLiteral("01000100000001") || during == QStringLiteral("01000000000001"),
                  qPrintable(during));
-        QCOMPARE(Availability::of(*m_w).bits, QStringLiteral("10111011001110"));   // after a search
+        QCOMPARE(Availability::of(m_w->ui()).bits, QStringLiteral("10111011001110"));   // after a search
         QCOMPARE(m_w->state().StopRequested, false);
         QCOMPARE(m_w->ui().ShockwaveFlash1->isPlaying(), false);
-        QCOMPARE(m_w->ui().cboExt->count(), 1);
-        QCOMPARE(m_w->ui().cboExt->itemText(0), QStringLiteral("Txt"));
+        // The window rebuilds the highlight list on it (TestFrmMain checks the list).
+        QCOMPARE(finished.count(), 1);
     }
 
     void menuCommandsRunTheSameSearch()
@@ -365,8 +375,8 @@ private Q_SLOTS:
     void typedPathRefusedKeepsTheCaretAtTheEnd()
     {
         openWindow();
-        QApplication::setActiveWindow(m_w.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QApplication::setActiveWindow(&m_w->w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_w->w.window));
         QLineEdit *box = m_w->ui().txtSearchPath;
         m_w->ui().cboSearchCriteria->setFocus(Qt::OtherFocusReason);
         box->setFocus(Qt::TabFocusReason);
@@ -406,8 +416,8 @@ private Q_SLOTS:
         box->clear();
         box->addItems({QStringLiteral("*.doc,*.xls"), QStringLiteral("*.*"), QStringLiteral("*.doc")});
         box->setEditText(QString());
-        QApplication::setActiveWindow(m_w.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QApplication::setActiveWindow(&m_w->w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_w->w.window));
         box->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(box->lineEdit(), typed);
         QCOMPARE(box->currentText(), typed);

@@ -93,7 +93,6 @@ private Q_SLOTS:
         QCOMPARE(dialog.size(), QSize(462, 282));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(dialog.property("quillfenDialog").toBool());
         QCOMPARE(dialog.fraAbout->geometry(), QRect(4, 0, 453, 277));
         QCOMPARE(dialog.fraAbout->font().pointSizeF(), 8.25);
         if (QFontDatabase::hasFamily(QStringLiteral("Verdana")))

@@ -3,10 +3,11 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Shell.h"
 #include "shell/gui/DlgAbout.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/FrmMainUi.h"
+#include "shell/gui/HelpCommands.h"
 
 #include "support/TestFiles.h"
+#include "support/WindowParts.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -17,12 +18,13 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-// The Help menu driven through the main window: what each item hands to the shell, what
-// the user is told when a file is missing or the desktop refuses it, and About.
+// The Help menu driven through its items: what each item hands to the shell, what the user
+// is told when a file is missing or the desktop refuses it, and About.
 class TestHelpCommands : public QObject
 {
     Q_OBJECT
@@ -112,7 +114,9 @@ private Q_SLOTS:
             TestFiles::write(Registry::location(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillfen]\nSupportPage=" + supportPage);
         Shell::setNextResult(shellAccepts);
 
-        FrmMain window({});
+        WindowParts parts;
+        HelpCommands help(parts.ui, &parts.window);
+        QWidget &window = parts.window;
         window.show();
         QAction *action = window.findChild<QAction *>(item);
         QVERIFY(action);
@@ -135,13 +139,15 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
+    // The main window's activation after About is TestFrmMain's; here, that the dialog's
+    // close is told once, and only after the command has gone on.
     void aboutIsModalAndOkReturnsThroughActivation()
     {
-        FrmMain window({});
+        WindowParts parts;
+        HelpCommands help(parts.ui, &parts.window);
+        QSignalSpy closed(&help, &HelpCommands::programDialogClosed);
+        QWidget &window = parts.window;
         window.show();
-        window.Form_Activate();
-        window.ui().cboDateFields->setCurrentIndex(2);
-        window.ui().cboLimit->setCurrentText(QStringLiteral("100"));
 
         DlgAbout *seen = nullptr;
         bool windowBlocked = false;
@@ -155,14 +161,16 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
         });
         poll.start(10);
-        window.ui().about->trigger();   // returns once the dialog is closed
+        parts.ui.about->trigger();   // returns once the dialog is closed
         poll.stop();
 
         QVERIFY(seen);
         QVERIFY(windowBlocked);
         QCOMPARE(window.findChildren<DlgAbout *>().size(), 0);
-        QTRY_COMPARE(window.ui().cboDateFields->currentIndex(), 0);
-        QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("5000"));
+        QCOMPARE(closed.count(), 0);
+        QTRY_COMPARE(closed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(closed.count(), 1);
     }
 
     // The support command opens the help page at this section; every link inside the page

@@ -1,2 +1,2 @@
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 #include <QApplication>

@@ -1,1 +1,2 @@
 #include "FileActions.h"
+#include "app/gui/FrmMain.h"

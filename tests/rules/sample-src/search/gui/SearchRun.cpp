@@ -1,2 +1,3 @@
 #include "search/gui/SearchRun.h"
-#include "PageLoader.h"
+#include "../../shell/gui/PageLoader.h"
+#include "../../app/gui/FrmMain.h"

@@ -1,36 +1,33 @@
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
-#include "platform/gui/Dialogs.h"
-#include "platform/gui/DriveList.h"
-#include "platform/gui/FolderList.h"
-#include "platform/ProgramFolder.h"
-#include "platform/gui/ResultsGrid.h"
-#include "shell/gui/GridImageListGuard.h"
-#include "shell/gui/HelpCommands.h"
-#include "shell/PatternHistory.h"
-#include "platform/gui/Twips.h"
 #include "export/gui/ExportCommand.h"
 #include "import/gui/ImportRun.h"
 #include "metadata/ResultColumns.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/DriveList.h"
+#include "platform/gui/FolderList.h"
+#include "platform/gui/ResultsGrid.h"
+#include "platform/gui/Twips.h"
 #include "results/ExtensionList.h"
 #include "results/gui/FileActions.h"
-#include "results/gui/ViewCommands.h"
 #include "results/gui/SelectionCommands.h"
 #include "results/gui/SortCommand.h"
-#include "search/FoundFiles.h"
+#include "results/gui/ViewCommands.h"
 #include "search/gui/SearchCriteria.h"
 #include "search/gui/SearchRun.h"
+#include "shell/PatternHistory.h"
+#include "shell/gui/FrmMainLayout.h"
+#include "shell/gui/GridImageListGuard.h"
+#include "shell/gui/HelpCommands.h"
 
-#include <QApplication>
-#include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -50,56 +47,22 @@ FrmMain::FrmMain(const QStringList &arguments, QWidget *parent)
     m_fileActions = std::make_unique<FileActions>(m_ui, this);
     m_sortCommand = std::make_unique<SortCommand>(*m_ui.lvwFileList);
     m_selectionCommands = std::make_unique<SelectionCommands>(m_ui, *m_sortCommand);
-    m_helpCommands = std::make_unique<HelpCommands>(this);
+    m_helpCommands = std::make_unique<HelpCommands>(m_ui, this);
 
     connect(m_ui.Exit, &QAction::triggered, this, &QWidget::close);
-    for (int i = 0; i < 4; ++i)
-        connect(m_ui.cmdControl[i], &QPushButton::clicked, this, [this, i] { cmdControl_Click(i); });
-    SearchRun *run = m_searchRun.get();
-    connect(m_ui.SSearch, &QAction::triggered, run, &SearchRun::SSearch_Click);
-    connect(m_ui.SStop, &QAction::triggered, run, &SearchRun::SStop_Click);
-    // The menu command runs exactly what the button runs.
-    connect(m_ui.Export, &QAction::triggered, this, [this] { cmdControl_Click(2); });
-    connect(m_ui.import, &QAction::triggered, this, [this] { cmdControl_Click(3); });
-    connect(m_ui.cmdNavigate[0], &QPushButton::clicked, run, &SearchRun::Previous);
-    connect(m_ui.cmdNavigate[1], &QPushButton::clicked, run, &SearchRun::Next);
-    connect(run, &SearchRun::searchFinished, this, &FrmMain::FillExtensionList);
+    connect(m_searchRun.get(), &SearchRun::searchFinished, this, &FrmMain::FillExtensionList);
     connect(m_importRun.get(), &ImportRun::reviewFinished, this, &FrmMain::FillExtensionList);
-    connect(m_ui.dirSource, &FolderList::changed, this, [this](const QString &path) {
-        m_ui.drvTarget->rememberFolder(path);
-        m_ui.drvTarget->showVolumeOf(path);
-        m_searchRun->dirSource_Change();
-    });
-    wireViewCommands();
-    wireFileActions();
-    wireSortingAndSelection();
-    wireHelpCommands();
+    // Refreshing the list after a missing file is exactly a click on Start.
+    connect(m_fileActions.get(), &FileActions::newSearchRequested, m_searchRun.get(), &SearchRun::cmdStart_Click);
     // Closing one of the program's own dialog windows gives the focus back to this window,
     // which then resets the date field and the data limit.
-    qApp->installEventFilter(this);
+    connect(m_exportCommand.get(), &ExportCommand::programDialogClosed, this, &FrmMain::Form_Activate);
+    connect(m_helpCommands.get(), &HelpCommands::programDialogClosed, this, &FrmMain::Form_Activate);
 
     Form_Load();
 }
 
-void FrmMain::wireViewCommands()
-{
-    ViewCommands *view = m_viewCommands.get();
-    connect(m_ui.ResizeCols, &QAction::triggered, view, &ViewCommands::AutoSizeColumns);
-    connect(m_ui.Sys, &QMenu::aboutToShow, view, &ViewCommands::Sys_Click);
-    connect(m_ui.Grid, &QAction::triggered, view, &ViewCommands::Grid_Click);
-    connect(m_ui.clsResult, &QAction::triggered, view, &ViewCommands::clsResult_Click);
-    connect(m_ui.cmdClear, &QPushButton::clicked, view, &ViewCommands::cmdClear_Click);
-    connect(m_ui.lvwFileList, &ResultsGrid::gridMousePressed, view,
-            [view](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
-                view->lvwFileList_MouseDown(button, position);
-            });
-    connect(m_ui.lvwFileList, &QAbstractItemView::clicked, view, &ViewCommands::lvwFileList_Click);
-}
-
-FrmMain::~FrmMain()
-{
-    qApp->removeEventFilter(this);
-}
+FrmMain::~FrmMain() = default;
 
 void FrmMain::Form_Load()
 {
@@ -121,7 +84,15 @@ void FrmMain::Form_Load()
     m_ui.cboSearchCriteria->clear();
     m_ui.cboSearchCriteria->addItems(PatternHistory::load(ProgramFolder::dataFile(PatternHistory::fileName()), &m_historyRest));
     m_ui.cboSearchCriteria->setCurrentIndex(0);
-    ArrangeControls();
+    arrange();
+}
+
+void FrmMain::arrange()
+{
+    if (!centralWidget())
+        return;
+    arrangeControls(m_ui, centralWidget()->size());
+    update();
 }
 
 void FrmMain::Form_Activate()
@@ -222,82 +193,10 @@ void FrmMain::closeEvent(QCloseEvent *event)
     Q_EMIT terminated();
 }
 
-bool FrmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()
-        && watched->property("quillfenDialog").toBool()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        // The focus comes back once the command that showed the dialog has gone on; a
-        // reset in the middle of it (a drive change may search another folder) would pull
-        // the grid from under it.
-        if (widget->isWindow())
-            QMetaObject::invokeMethod(this, &FrmMain::Form_Activate, Qt::QueuedConnection);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmMain::cmdControl_Click(int index)
-{
-    m_ui.lblExporting->setText(QStringLiteral("Files Exported :  0"));
-    switch (index) {
-    case 0:
-        m_searchRun->Start();
-        break;
-    case 1:
-        m_searchRun->Stop();
-        break;
-    case 2:
-        m_exportCommand->run();
-        break;
-    case 3:
-        m_importRun->Import();
-        break;
-    default:
-        break;
-    }
-}
-
-void FrmMain::wireFileActions()
-{
-    FileActions *actions = m_fileActions.get();
-    connect(m_ui.OPen, &QAction::triggered, actions, &FileActions::openFile);
-    connect(m_ui.lvwFileList, &QAbstractItemView::doubleClicked, actions, &FileActions::openFile);
-    connect(m_ui.Cont, &QAction::triggered, actions, &FileActions::showContainingFolder);
-    connect(m_ui.Delete1, &QAction::triggered, actions, &FileActions::deleteFiles);
-    connect(m_ui.Delete2, &QAction::triggered, actions, &FileActions::deleteFiles);
-    connect(m_ui.Add, &QAction::triggered, actions, &FileActions::addReadOnly);
-    connect(m_ui.Remove, &QAction::triggered, actions, &FileActions::removeReadOnly);
-    // Refreshing the list after a missing file is exactly a click on Start.
-    connect(actions, &FileActions::newSearchRequested, this, [this] { cmdControl_Click(0); });
-}
-
 void FrmMain::FillExtensionList()
 {
     m_ui.cboExt->clear();
     m_ui.cboExt->addItems(extensionEntries(m_ui.lvwFileList->grid()));
     // Nothing is highlighted until the user picks an entry.
     m_ui.cboExt->setCurrentIndex(-1);
-}
-
-void FrmMain::wireSortingAndSelection()
-{
-    connect(m_ui.lvwFileList, &ResultsGrid::columnClicked, this,
-            [this](int n) { m_sortCommand->lvwFileList_ColumnClick(n); });
-    SelectionCommands *selection = m_selectionCommands.get();
-    // toggled, not clicked: the box acts only on a real change, whoever makes it.
-    connect(m_ui.chkSelectall, &QCheckBox::toggled, selection, &SelectionCommands::chkSelectall_Click);
-    connect(m_ui.SelectAll, &QAction::triggered, selection, &SelectionCommands::SelectAll_Click);
-    connect(m_ui.Edit, &QMenu::aboutToShow, selection, &SelectionCommands::Edit_Click);
-    // activated, not currentIndexChanged: picking the entry already shown highlights again.
-    connect(m_ui.cboExt, &QComboBox::activated, selection,
-            [this](int index) { m_selectionCommands->cboExt_Click(m_ui.cboExt->itemText(index)); });
-}
-
-void FrmMain::wireHelpCommands()
-{
-    HelpCommands *help = m_helpCommands.get();
-    connect(m_ui.IntSuppage, &QAction::triggered, help, &HelpCommands::IntSuppage_Click);
-    connect(m_ui.ReportBug, &QAction::triggered, help, &HelpCommands::ReportBug_Click);
-    connect(m_ui.mnuHelp, &QAction::triggered, help, &HelpCommands::mnuHelp_Click);
-    connect(m_ui.about, &QAction::triggered, help, &HelpCommands::about_Click);
 }

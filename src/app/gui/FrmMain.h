@@ -21,10 +21,11 @@ class SelectionCommands;
 class SortCommand;
 class ViewCommands;
 
-// The main window. It owns the designed controls (FrmMainUi), the program-wide state and
-// the handlers of each subsystem, and is the one place that creates and connects them:
-// handlers get the controls, the state and the run scope, never the window, and report
-// back through signals.
+// The main window, the composition root. It owns the designed controls (FrmMainUi), the
+// program-wide state and the handlers of each subsystem, and is the one place that creates
+// them and links them to each other: handlers get the controls, the state and the run scope,
+// never the window, connect the commands they serve themselves and report back through
+// signals.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -46,8 +47,6 @@ public:
     // The resets every activation of the main window makes: after the load and whenever
     // one of the program's own dialog windows closes.
     void Form_Activate();
-    // Re-arranges the controls for the present client size.
-    void ArrangeControls();
 
     QSize minimumWindowSize() const { return m_minimumSize; }
 
@@ -58,7 +57,6 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -67,17 +65,10 @@ private:
     void applyCommandLineFolder();
     void Form_Unload();
     bool Form_QueryUnload();
-    void cmdControl_Click(int index);
     // Rebuilds the highlight list from the rows now in the grid.
     void FillExtensionList();
-    // Connect the commands of the View menu and the grid's mouse handling, and the
-    // commands that act on the files of the grid rows.
-    void wireViewCommands();
-    void wireFileActions();
-    // Header clicks, Select All and the highlight list.
-    void wireSortingAndSelection();
-    // The Help menu: help page, problem report, support page and About.
-    void wireHelpCommands();
+    // Re-arranges the controls for the present client size.
+    void arrange();
 
     // Declared in the order they depend on each other; the handlers go first when the
     // window is destroyed, while the controls and the state they refer to still exist.

@@ -1,14 +1,17 @@
+#include "app/gui/FrmMain.h"
+#include "import/gui/FrmImport.h"
+#include "import/gui/ImportRun.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SystemIconList.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/FolderList.h"
-#include "platform/ProgramFolder.h"
 #include "platform/gui/ResultsGrid.h"
-#include "platform/SystemIconList.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
 #include "shell/gui/GridImageListGuard.h"
 
 #include "support/Strings.h"
+#include "support/TestFiles.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -377,13 +380,23 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::takeShown().size(), 0);
     }
 
+    // Closing one of the program's own dialog windows resets the date field and the data
+    // limit, once the command that showed it has gone on; a message box resets nothing.
+    void activationResetsAfterADialog_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("closeButton");
+        QTest::newRow("About, OK") << "about" << "cmdOk";
+        QTest::newRow("field chooser, Cancel") << "Export" << "cmdCancel";
+    }
     void activationResetsAfterADialog()
     {
+        QFETCH(QString, command);
+        QFETCH(QString, closeButton);
         FrmMain window({});
         window.show();
         window.Form_Activate();
         window.ui().cboLimit->setCurrentText(QStringLiteral("100"));
-        window.ui().cboDateFields->setCurrentIndex(2);
         window.ui().cboDateFields->setCurrentIndex(2);
         Q_EMIT window.ui().cboDateFields->activated(2);
         QVERIFY(window.ui().dtpFrom->isEnabled());
@@ -395,16 +408,95 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("100"));
 
-        QDialog own(&window);
-        own.setProperty("quillfenDialog", true);
-        own.show();
-        own.accept();
+        bool closed = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            auto *button = dialog ? dialog->findChild<QPushButton *>(closeButton) : nullptr;
+            if (!button || closed)
+                return;
+            closed = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        poll.start(10);
+        QAction *action = window.findChild<QAction *>(command);
+        QVERIFY(action);
+        action->trigger();   // returns once the dialog is closed
+        poll.stop();
+        QVERIFY(closed);
         QCOMPARE(window.ui().cboLimit->currentText(), QStringLiteral("100"));   // not in the middle of a command...
         QTRY_COMPARE(window.ui().cboLimit->currentText(), QStringLiteral("5000"));   // ...but right after it
         QCOMPARE(window.ui().cboDateFields->currentText(), QStringLiteral("None"));
         QVERIFY(!window.ui().dtpFrom->isEnabled());
         QVERIFY(!window.ui().dtpTo->isEnabled());
         QCOMPARE(window.ui().dtpFrom->date(), QDate(2003, 3, 23));   // dates stay as they were
+    }
+
+    // The links between the handlers: the highlight list after a search and after a review,
+    // and a refresh asked for by a file command.
+    void searchFillsTheHighlightListAndARefreshSearchesAgain()
+    {
+        QTemporaryDir tree;
+        const QString vanished = tree.filePath(QStringLiteral("vanished.txt"));
+        for (const char *name : {"a.doc", "b.DOC", "c.jpg", "vanished.txt"}) {
+            QFile f(tree.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FrmMain window({});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Form_Activate();
+        WindowTest::nameFolder(window.ui(), tree.path(), QStringLiteral("50"), QStringLiteral("*.*"));
+        QTest::mouseClick(window.ui().cmdControl[0], Qt::LeftButton);
+        ResultsGrid &view = *window.ui().lvwFileList;
+        QCOMPARE(view.grid().rows(), 4);
+
+        // Nothing is highlighted after a search until an entry is picked.
+        QStringList entries;
+        for (int i = 0; i < window.ui().cboExt->count(); ++i)
+            entries << window.ui().cboExt->itemText(i);
+        QCOMPARE(entries, strings("Doc", "Jpg", "Txt"));
+        QCOMPARE(window.ui().cboExt->currentIndex(), -1);
+        QCOMPARE(window.ui().cboExt->currentText(), QString());
+
+        // A review rebuilds the list from its rows; a review of no links empties it.
+        QTemporaryDir lists;
+        const auto review = [&](const QStringList &paths) {
+            const QString list = TestFiles::write(lists.filePath(QStringLiteral("links.txt")),
+                                                  (QStringLiteral("Url to File\n") + paths.join(QLatin1Char('\n'))).toUtf8());
+            Dialogs::setNextFileName(list);
+            QTimer::singleShot(0, this, [&window] { window.importRun().dialog().cmdControl[0]->click(); });
+            window.ui().cmdControl[3]->click();
+            entries.clear();
+            for (int i = 0; i < window.ui().cboExt->count(); ++i)
+                entries << window.ui().cboExt->itemText(i);
+        };
+        review({tree.filePath(QStringLiteral("c.jpg"))});
+        QCOMPARE(view.grid().rows(), 1);
+        QCOMPARE(entries, strings("Jpg"));
+        QCOMPARE(window.ui().cboExt->currentIndex(), -1);
+        review({});
+        QCOMPARE(entries, QStringList());
+
+        // Searched again, the window starts from the tree.
+        QTest::mouseClick(window.ui().cmdControl[0], Qt::LeftButton);
+        QCOMPARE(view.grid().rows(), 4);
+
+        // The containing folder of a file gone since: Yes runs the Start command, which
+        // lists the tree afresh.
+        int row = -1;
+        for (int r = 0; r < view.grid().rows(); ++r) {
+            if (view.grid().rowNativePath(r) == QFile::encodeName(vanished))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QVERIFY(QFile::remove(vanished));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.grid().index(row, 0)).center());
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        window.ui().Cont->trigger();
+        QTRY_COMPARE(view.grid().rows(), 3);
+        for (int r = 0; r < view.grid().rows(); ++r)
+            QVERIFY(view.grid().rowNativePath(r) != QFile::encodeName(vanished));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "platform/Volumes.h"
 #include "platform/gui/DriveList.h"
 #include "platform/gui/ResultsGrid.h"
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
 #include "support/Strings.h"
 #include "support/WindowTest.h"

@@ -1,5 +1,5 @@
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 #include "search/gui/SearchRun.h"
-#include "search/gui/PageLoader.h"
+#include "shell/gui/PageLoader.h"
 #include "results/gui/FileActions.h"
 #include <QMainWindow>

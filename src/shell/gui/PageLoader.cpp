@@ -1,4 +1,4 @@
-#include "search/gui/PageLoader.h"
+#include "shell/gui/PageLoader.h"
 
 #include "core/ProgramState.h"
 #include "core/Yielder.h"

@@ -1,7 +1,7 @@
 // What follows every size change of the main window: it never gets smaller than it was
 // when it loaded, its controls follow the new size, and the restored window is put at a
 // tenth of its width and a quarter of its height from the screen's corner.
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -35,10 +35,10 @@ void FrmMain::resizeEvent(QResizeEvent *event)
     auto frameExtra = [this] { return frameGeometry().size() - size(); };
     if (restored && frameGeometry().height() < m_minimumSize.height())
         resize(width(), m_minimumSize.height() - frameExtra().height());
-    ArrangeControls();
+    arrange();
     if (restored && frameGeometry().width() < m_minimumSize.width()) {
         resize(m_minimumSize.width() - frameExtra().width(), height());
-        ArrangeControls();
+        arrange();
     }
 
     if (restored && windowSystemLetsUsPlace()) {

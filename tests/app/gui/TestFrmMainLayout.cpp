@@ -1,7 +1,7 @@
 #include "platform/gui/ResultsGrid.h"
 #include "platform/gui/Twips.h"
 #include "shell/gui/AnimationPlayer.h"
-#include "shell/gui/FrmMain.h"
+#include "app/gui/FrmMain.h"
 
 #include "support/WidgetFit.h"
 #include "support/WindowTest.h"
