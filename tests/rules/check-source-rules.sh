@@ -31,6 +31,7 @@ HANDLERS=(
 # that runs share (the page loader serves the search and the link-list review).
 NOT_HANDLERS=(
   app/gui/FrmMain.h
+  search/gui/CriteriaRequest.h
   shell/gui/FrmMainUi.h
   shell/gui/FrmMainLayout.h
   shell/gui/PageLoader.h

@@ -7,6 +7,7 @@
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
 #include "search/FoundFiles.h"
+#include "search/gui/CriteriaRequest.h"
 #include "shell/gui/AnimationPlayer.h"
 #include "shell/gui/FrmMainUi.h"
 #include "shell/gui/RunScope.h"
@@ -70,18 +71,6 @@ void SearchRun::handOver()
     QApplication::processEvents();
 }
 
-SearchRequest SearchRun::request() const
-{
-    SearchRequest request;
-    request.folder = m_ui.txtSearchPath->text().trimmed();
-    request.patterns = m_ui.cboSearchCriteria->currentText().split(QLatin1Char(','));
-    request.includeSubfolders = m_ui.chkRecursive->isChecked();
-    request.dateField = m_ui.cboDateFields->currentIndex() < 0 ? 0 : m_ui.cboDateFields->currentIndex();
-    request.from = m_ui.dtpFrom->date();
-    request.to = m_ui.dtpTo->date();
-    return request;
-}
-
 int SearchRun::readPageSize()
 {
     if (m_ui.cboLimit->currentIndex() < 0)
@@ -92,7 +81,7 @@ int SearchRun::readPageSize()
 // The walk shared by both kinds of search: patterns, a new list, the cursor.
 void SearchRun::walk()
 {
-    const SearchRequest search = request();
+    const SearchRequest search = criteriaRequest(m_ui);
     m_state.FoundFiles = std::make_unique<FoundFiles>();
     m_cursor.newList();
     int fileCount = 0;

@@ -64,7 +64,6 @@ private:
     void nextPage();
     void handOver();
     int readPageSize();
-    SearchRequest request() const;
 
     FrmMainUi &m_ui;
     ProgramState &m_state;
