@@ -2,7 +2,7 @@
 #include "metadata/DocumentReader.h"
 #include "platform/GridModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/Wildcard.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWildcard : public QObject
 {
