@@ -8,7 +8,7 @@ set -euo pipefail
 
 build=${1:-build}
 bench="$build/bin/bench_walk"
-[ -x "$bench" ] || { echo "$bench not built" >&2; exit 1; }
+[ -x "$bench" ] || { echo "$bench not built (configure with -DQUILLFEN_BENCH=ON)" >&2; exit 1; }
 work=$(mktemp -d)
 cleanup() {
   umount "$work/volume" 2>/dev/null || umount -l "$work/volume" 2>/dev/null || true

@@ -80,11 +80,11 @@ ProcessResult SystemProcessRunner::run(const QString &program, const QStringList
     if (waited != Waited::Finished) {
         result.timedOut = waited == Waited::TimedOut;
         result.stopped = waited == Waited::Stopped;
-        endGroup(group, TerminateGraceMs);
+        endGroup(group, m_terminateGraceMs);
         process.waitForFinished(-1);
     } else {
         // Nothing it started may outlive it, even a helper left behind on a normal exit.
-        endGroup(group, TerminateGraceMs);
+        endGroup(group, m_terminateGraceMs);
     }
     result.normalExit = waited == Waited::Finished && process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();

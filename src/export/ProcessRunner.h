@@ -41,15 +41,18 @@ public:
     // whileWaiting, when given, is called on the calling thread about every 20 ms while a
     // child runs: a window keeps itself painted through it during a long conversion, a
     // command-line run looks for Ctrl+C. When it answers false the child's process group
-    // is ended at once and the run reports stopped.
-    explicit SystemProcessRunner(std::function<bool()> whileWaiting = {}) : m_whileWaiting(std::move(whileWaiting)) {}
+    // is ended at once and the run reports stopped. terminateGraceMs: how long the group
+    // gets between SIGTERM and SIGKILL (tests that end hung children give it less).
+    explicit SystemProcessRunner(std::function<bool()> whileWaiting = {}, int terminateGraceMs = TerminateGraceMs)
+        : m_whileWaiting(std::move(whileWaiting)), m_terminateGraceMs(terminateGraceMs) {}
 
     QString findProgram(const QString &name) override;
     ProcessResult run(const QString &program, const QStringList &arguments, int timeoutMs) override;
 
-    // How long the group gets between SIGTERM and SIGKILL.
+    // The program's grace between SIGTERM and SIGKILL: the office lets go of its files.
     static constexpr int TerminateGraceMs = 2000;
 
 private:
     std::function<bool()> m_whileWaiting;
+    int m_terminateGraceMs;
 };

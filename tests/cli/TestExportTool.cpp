@@ -2,6 +2,7 @@
 #include "support/ExportTool.h"
 #include "support/Strings.h"
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
 
 #include "import/LinkFile.h"
 #include "platform/ProgramFolder.h"
@@ -368,8 +369,11 @@ private Q_SLOTS:
         if (name.endsWith(QLatin1String(".bmp"))) {
             QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/images/broken-header.bmp"), bad));
         } else if (name.startsWith(QLatin1String("closed"))) {
-            if (::geteuid() == 0)
-                QSKIP("root reads every file");
+            if (Unprivileged::isRoot()) {
+                // Root reads every file: the case runs as a user whom the permissions stop.
+                QUILLFEN_VERIFY_UNPRIVILEGED();
+                return;
+            }
             QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/documents/lo-writer.doc"), bad));
             QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
         } else {
@@ -394,6 +398,9 @@ private Q_SLOTS:
     // is not complete; the files the walk could reach all have their lines.
     void skippedFoldersAreNamed()
     {
+        // Root reads every folder: the closed one is checked as a user whom it stops.
+        if (Unprivileged::isRoot())
+            QUILLFEN_VERIFY_UNPRIVILEGED();
         QTemporaryDir dir;
         const QByteArray name(200, 'd');
         const int levels = ByteTree::makeDeepTree(QFile::encodeName(dir.path()), name, "f.txt", PATH_MAX + 400);

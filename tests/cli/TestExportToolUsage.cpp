@@ -1,5 +1,6 @@
 #include "support/ExportTool.h"
 #include "support/Strings.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,8 +117,11 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         const QString path = m_dir.filePath(name);
         if (name == QLatin1String("closed")) {
-            if (::geteuid() == 0)
-                QSKIP("root reads every folder");
+            if (Unprivileged::isRoot()) {
+                // Root reads every folder: the case runs as a user whom the permissions stop.
+                QUILLFEN_VERIFY_UNPRIVILEGED();
+                return;
+            }
             QDir().mkpath(path);
             QFile::setPermissions(path, QFileDevice::Permissions());
         }

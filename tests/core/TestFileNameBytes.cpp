@@ -1,6 +1,6 @@
 #include "core/FileNameBytes.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFileNameBytes : public QObject
 {

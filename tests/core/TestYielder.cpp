@@ -1,6 +1,6 @@
 #include "core/Yielder.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestYielder : public QObject
 {

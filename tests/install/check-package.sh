@@ -32,14 +32,30 @@ echo "Recommends: $recommends"
 # The packages named, without versions or architectures; alternatives one per line.
 names() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*)//; s/:.*//; s/ //g' | grep -v '^$' | sort -u; }
 
-# Every library the programs link comes from a package in Depends.
+# Every library the programs link comes from a package in Depends. dpkg -S and apt-cache
+# read their whole database on every call, so each is asked once, about every name; and
+# dpkg -S is given whole paths, which it looks up, where a pattern is matched against
+# every file of every package.
 unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked"
 # The libraries of this architecture only: /lib32 and others hold namesakes.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+declare -A linked   # program -> the sonames it needs
+paths=()
 for program in quillfen quillfen-export; do
-  for soname in $(objdump -p "$unpacked/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }'); do
-    owner=$(dpkg -S "*/$multiarch/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
+  linked[$program]=$(objdump -p "$unpacked/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
+  for soname in ${linked[$program]}; do
+    paths+=("/lib/$multiarch/$soname" "/usr/lib/$multiarch/$soname")
+  done
+done
+# "package[:arch]: path" lines; a path that no package holds is left out (and named on
+# stderr, which is not wanted here).
+mapfile -t paths < <(printf '%s\n' "${paths[@]}" | sort -u)
+holders=$(dpkg -S "${paths[@]}" 2>/dev/null || true)
+for program in quillfen quillfen-export; do
+  for soname in ${linked[$program]}; do
+    owner=$(awk -v tail="/$multiarch/$soname" \
+                'substr($0, length($0) - length(tail) + 1) == tail { print; exit }' <<<"$holders" | cut -d: -f1)
     [ -n "$owner" ] || { fail "$program links $soname, which no installed package holds"; continue; }
     names "$depends" | grep -qx "$owner" || fail "$program links $soname of $owner, not in Depends"
   done
@@ -49,12 +65,17 @@ done
 for name in $(names "$depends"); do
   case $name in *-dev) fail "Depends names the development package $name" ;; esac
 done
-for group in $(tr -d ' ' <<<"$depends,$recommends" | tr ',' '\n' | sed 's/([^)]*)//g'); do
-  known=0
+groups=$(tr -d ' ' <<<"$depends,$recommends" | tr ',' '\n' | sed 's/([^)]*)//g' | grep -v '^$' || true)
+# apt-cache policy starts a block "name:" for every name it knows (a virtual one too) and
+# says nothing of a name it does not know.
+mapfile -t asked < <(tr '|' '\n' <<<"$groups" | sed 's/:.*//' | sort -u)
+known=$(apt-cache policy "${asked[@]}" 2>/dev/null | sed -n 's/^\([^ ].*\):$/\1/p' | sed 's/:.*//')
+for group in $groups; do
+  found=0
   for name in $(tr '|' '\n' <<<"$group" | sed 's/:.*//'); do
-    apt-cache show "$name" >/dev/null 2>&1 && known=1
+    grep -qxF -- "$name" <<<"$known" && found=1
   done
-  [ $known -eq 1 ] || fail "no package of '$group' is known to apt"
+  [ $found -eq 1 ] || fail "no package of '$group' is known to apt"
 done
 
 # The files, all under /usr.

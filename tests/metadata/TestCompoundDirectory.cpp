@@ -1,7 +1,7 @@
 #include "metadata/CompoundDirectory.h"
 #include "metadata/DocumentReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <functional>

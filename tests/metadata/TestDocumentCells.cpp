@@ -4,7 +4,7 @@
 #include "metadata/RowBuilder.h"
 #include "platform/GridModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "metadata/PropertySet.h"
 
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/mman.h>
 #include <unistd.h>

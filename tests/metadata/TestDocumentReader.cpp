@@ -3,7 +3,8 @@
 
 #include "support/Strings.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include "support/Strings.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestImageCells : public QObject
 {

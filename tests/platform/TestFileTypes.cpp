@@ -2,7 +2,7 @@
 
 #include "support/Strings.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFileTypes : public QObject
 {

@@ -5,13 +5,14 @@
 #include "search/FolderWalk.h"
 #include "core/Yielder.h"
 #include "support/ByteTree.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <climits>
@@ -478,7 +479,10 @@ void TestFolderWalk::unreadableFolders()
 {
     // A folder that cannot be read contributes nothing and the walk goes on: one that
     // vanishes after its parent was listed, one whose permissions keep it closed (not for
-    // root, whom permissions do not stop), and a chosen folder that does not exist.
+    // root, whom permissions do not stop), and a chosen folder that does not exist. Under
+    // root the case runs once more as a user whom they stop.
+    if (Unprivileged::isRoot())
+        QUILLFEN_VERIFY_UNPRIVILEGED();
     const QString folder = root(QStringLiteral("unreadable"));
     makeFiles(folder, {QStringLiteral("a.txt"), QStringLiteral("gone/b.txt"), QStringLiteral("closed/c.txt"),
                        QStringLiteral("open/d.txt")});

@@ -1,6 +1,6 @@
 #include "search/FoundFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFoundFiles : public QObject
 {

@@ -1,6 +1,6 @@
 #include "search/PageCursor.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Drives the cursor as the page loader does: one position at a time, the stop flag checked
 // before each; "N" is a Next page, "N:k" one stopped after k rows, "P" a Previous page.

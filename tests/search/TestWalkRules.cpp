@@ -2,7 +2,7 @@
 #include "search/FolderWalk.h"
 #include "search/WalkRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWalkRules : public QObject
 {

@@ -1,6 +1,6 @@
 #include "search/Wildcard.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWildcard : public QObject
 {

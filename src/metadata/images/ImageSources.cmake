@@ -1,5 +1,5 @@
-# The image information reader, listed once for the engine and for the robustness builds
-# (the sanitizer replay and the libFuzzer target), which compile it on their own.
+# The image information reader, listed once for the engine and for the libFuzzer target
+# image_fuzz, which compiles it on its own.
 # Files outside this folder are named through "..": the engine has them already.
 set(QUILLFEN_IMAGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../../core/FileNameBytes.cpp

@@ -1,3 +1,4 @@
+#include "core/Yielder.h"
 #include "export/ExportTarget.h"
 #include "export/gui/DlgChoosefields.h"
 #include "export/gui/ExportCommand.h"
@@ -283,7 +284,7 @@ private Q_SLOTS:
     void stopEndsTheReview()
     {
         QStringList paths;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 20; ++i)
             paths << file(QStringLiteral("f%1.txt").arg(i));
         int stoppedAt = 0;
         connect(m_w->ui().ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
@@ -292,10 +293,19 @@ private Q_SLOTS:
                 m_w->ui().cmdControl[1]->click();
             }
         });
+        // The first row takes longer than the hand-over interval (15 ms on either clock the
+        // run may read), so the review hands over after it however fast the machine.
+        bool slowed = false;
+        connect(&m_w->ui().lvwFileList->grid(), &QAbstractItemModel::rowsInserted, this, [&slowed] {
+            if (slowed)
+                return;
+            slowed = true;
+            const qint64 coarse = Yielder::coarseNowNs(), precise = Yielder::nowNs(CLOCK_MONOTONIC);
+            while (Yielder::coarseNowNs() - coarse < 15'000'000 || Yielder::nowNs(CLOCK_MONOTONIC) - precise < 15'000'000)
+                QTest::qSleep(1);
+        });
         import(linkFile(paths), 0);
-        QVERIFY(stoppedAt > 0);
-        if (stoppedAt == paths.size())
-            QSKIP("the review ended before its first hand-over");
+        QCOMPARE(stoppedAt, 1);
         QCOMPARE(rows(), stoppedAt);
         QCOMPARE(m_w->ui().lblFileName->text(), QStringLiteral("Finished!"));
         QCOMPARE(availability(*m_w), Idle);
