@@ -49,6 +49,8 @@ private:
 
 void TestFileFacts::makeFile(const QString &name, mode_t mode, const QByteArray &content)
 {
+    // Made afresh: an earlier row may have left it read-only, which only root could reopen.
+    QFile::remove(path(name));
     QFile file(path(name));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
