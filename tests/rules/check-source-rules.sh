@@ -51,7 +51,7 @@ is_widget_header() {   # $1: the name between < and >
   if [ -n "$widgets_dir" ]; then
     [ -f "$widgets_dir/$name" ]
   else
-    [[ $FALLBACK_WIDGETS == *" $name "* ]]
+    [[ " ${FALLBACK_WIDGETS//$'\n'/ } " == *" $name "* ]]
   fi
 }
 
