@@ -88,7 +88,11 @@ void XlsxSheetWriter::abandon()
 {
     m_library.reset();
     m_beside.reset();   // takes the temporary file with it
-    m_temporary.clear();
+}
+
+QString XlsxSheetWriter::temporaryPath() const
+{
+    return m_beside ? FileNameBytes::decoded(m_beside->path()) : QString();
 }
 
 bool XlsxSheetWriter::open(const QString &workbookPath, const QString &sheetName)
@@ -106,7 +110,6 @@ bool XlsxSheetWriter::open(const QString &workbookPath, const QString &sheetName
     if (!m_beside->make(FileNameBytes::encoded(workbookPath), ".", why))
         return fail(QStringLiteral("The workbook could not be written to %1: %2").arg(workbookPath, why));
     const QByteArray pattern = m_beside->path();
-    m_temporary = FileNameBytes::decoded(pattern);
 
     m_library = std::make_unique<Library>();
     m_library->temporaryFolder = FileNameBytes::encoded(QDir::tempPath());
@@ -201,6 +204,5 @@ bool XlsxSheetWriter::finish()
         return fail(QStringLiteral("The workbook could not be put at %1: %2").arg(m_target, error));
     }
     m_beside.reset();
-    m_temporary.clear();
     return true;
 }

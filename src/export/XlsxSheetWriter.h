@@ -41,7 +41,7 @@ public:
     bool tooManyLines() const { return m_lines > m_sheetRows; }
     QString errorString() const { return m_error; }
     // Where the workbook is made until finish() puts it in place.
-    QString temporaryPath() const { return m_temporary; }
+    QString temporaryPath() const;
 
 private:
     struct Library;
@@ -52,7 +52,6 @@ private:
     std::unique_ptr<Library> m_library;
     std::unique_ptr<ReplacingFile::Beside> m_beside;
     QString m_target;
-    QString m_temporary;
     qint64 m_lines = 0;
     int m_year = 0;
     QString m_error;

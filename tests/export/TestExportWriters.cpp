@@ -226,13 +226,18 @@ private Q_SLOTS:
         for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
             all << n;
         const QList<QList<int>> choices = {{6}, {1, 2, 4, 5, 6}, {3}, {6, 7, 11}, {14}, {38, 6}, {41}};
+        // The line of a file, read as far as the columns need: what the export loop writes.
+        const auto lineOf = [](const QString &file, const QList<int> &columns) {
+            const FileRecord record = readFileRecord(FileNameBytes::encoded(file), RecordNeeds::of(columns));
+            return ExportLines::recordLine(record, columns, DriveType::Fixed);
+        };
         for (const QString &file : files) {
-            const QStringList every = ExportLines::foundFileLine(file, all, DriveType::Fixed).split(QLatin1Char('^'));
+            const QStringList every = lineOf(file, all).split(QLatin1Char('^'));
             for (const QList<int> &chosen : choices) {
                 QStringList expected;
                 for (const int n : chosen)
                     expected << every.at(n - 1);
-                QCOMPARE(ExportLines::foundFileLine(file, chosen, DriveType::Fixed), expected.join(QLatin1Char('^')));
+                QCOMPARE(lineOf(file, chosen), expected.join(QLatin1Char('^')));
             }
         }
     }
