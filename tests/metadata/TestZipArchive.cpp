@@ -314,6 +314,11 @@ void TestZipArchive::cases_data()
         QByteArray lost = zip64;
         setLe(lost, lost.lastIndexOf(QByteArrayLiteral("PK\x06\x07")) + 8, quint64(lost.size()), 8);
         refuses("zip64: locator pointing outside", lost, "the ZIP64 end record lies outside the file");
+        // The first directory entry's ZIP64 field (size, compressed size, offset: 24 bytes)
+        // saying 16: the offset it escapes is missing.
+        refuses("zip64: extra field too short",
+                patchedAt(zip64, QByteArray::fromHex("01001800"), 0, QByteArray::fromHex("01001000")),
+                "a damaged ZIP64 extra field");
     }
 
     // ---- built here: the end record and the directory ----
