@@ -9,8 +9,10 @@ Usage: make_packages.py <output folder>   (standard library only)
 """
 import os
 import random
+import struct
 import sys
 import zipfile
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import make_compound  # noqa: E402  (the compound-file writer of the .doc fixtures)
@@ -229,6 +231,103 @@ def encrypted_docx(path):
                                              ("EncryptedPackage", package)]))
 
 
+def patch_member(path, name, crc, size):
+    """Rewrites the CRC and the uncompressed size of one member in its local header and
+    its central-directory entry."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    encoded = name.encode()
+    local = data.find(b"PK\x03\x04")
+    while local >= 0:
+        if data[local + 30:local + 30 + len(encoded)] == encoded:
+            struct.pack_into("<I", data, local + 14, crc)
+            struct.pack_into("<I", data, local + 22, size)
+        local = data.find(b"PK\x03\x04", local + 4)
+    central = data.find(b"PK\x01\x02")
+    while central >= 0:
+        if data[central + 46:central + 46 + len(encoded)] == encoded:
+            struct.pack_into("<I", data, central + 16, crc)
+            struct.pack_into("<I", data, central + 24, size)
+        central = data.find(b"PK\x01\x02", central + 4)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+SMALL_CORE = core_xml("<dc:title>Should not be read</dc:title><dc:creator>Mallory</dc:creator>")
+SMALL_APP = app_xml("<Pages>2</Pages><Application>Microsoft Office Word</Application>")
+
+
+def lying_size_docx(path):
+    """core.xml declares the size and CRC of its complete XML text, but inflates to 64 KiB
+    more (blanks after the root element): only a reader that notices output beyond the
+    declared size leaves it unread."""
+    word_package(path, SMALL_CORE + " " * 65536, SMALL_APP)
+    declared = SMALL_CORE.encode("utf-8")
+    patch_member(path, "docProps/core.xml", zlib.crc32(declared), len(declared))
+
+
+def huge_declared_docx(path):
+    """core.xml declares 2 GiB once inflated (its compressed data is a few hundred bytes):
+    refused by the size bound before anything is allocated."""
+    word_package(path, SMALL_CORE, SMALL_APP)
+    patch_member(path, "docProps/core.xml", zlib.crc32(SMALL_CORE.encode("utf-8")), 0x80000000)
+
+
+def zip64_docx(path):
+    """Every size and offset in ZIP64 fields, as streaming writers store them: the
+    classic fields hold 0xFFFFFFFF and the end record points to a ZIP64 end record."""
+    members = [
+        ("[Content_Types].xml", content_types([
+            ("/word/document.xml", WORD_MAIN),
+            ("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml"),
+            ("/docProps/app.xml",
+             "application/vnd.openxmlformats-officedocument.extended-properties+xml")])),
+        ("_rels/.rels", relationships([(DOC_REL, "word/document.xml"),
+                                       (CORE_REL, "docProps/core.xml"),
+                                       (APP_REL, "docProps/app.xml")])),
+        ("word/document.xml", WORD_BODY),
+        ("docProps/core.xml", core_xml("<dc:title>ZIP64 package</dc:title>")),
+        ("docProps/app.xml", app_xml("<Words>64</Words>")),
+    ]
+    out = bytearray()
+    directory = bytearray()
+    for name, text in members:
+        raw = text.encode("utf-8")
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(raw) + packer.flush()
+        encoded = name.encode()
+        crc = zlib.crc32(raw)
+        local_extra = struct.pack("<HHQQ", 1, 16, len(raw), len(packed))
+        offset = len(out)
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 8, 0, 0x5C21, crc,
+                           0xFFFFFFFF, 0xFFFFFFFF, len(encoded), len(local_extra))
+        out += encoded + local_extra + packed
+        central_extra = struct.pack("<HHQQQ", 1, 24, len(raw), len(packed), offset)
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 8, 0, 0x5C21,
+                                 crc, 0xFFFFFFFF, 0xFFFFFFFF, len(encoded), len(central_extra),
+                                 0, 0, 0, 0, 0xFFFFFFFF)
+        directory += encoded + central_extra
+    start = len(out)
+    out += directory
+    end64 = len(out)
+    out += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, len(members),
+                       len(members), len(directory), start)
+    out += struct.pack("<IIQI", 0x07064B50, 0, end64, 1)
+    out += struct.pack("<IHHHHIIH", 0x06054B50, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                       0xFFFFFFFF, 0xFFFFFFFF, 0)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def truncated_docx(path):
+    """word.docx cut in half: no central directory, no end record."""
+    word_docx(path)
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data[:len(data) // 2])
+
+
 # ---- OpenDocument -------------------------------------------------------------------
 
 def manifest(mimetype, entries):
@@ -313,6 +412,10 @@ FIXTURES = {
     "doctype.docx": doctype_docx,
     "strict.xlsx": strict_xlsx,
     "encrypted.docx": encrypted_docx,
+    "lying-size.docx": lying_size_docx,
+    "huge-declared.docx": huge_declared_docx,
+    "truncated.docx": truncated_docx,
+    "zip64.docx": zip64_docx,
     "odf-dates.odt": odf_dates_odt,
     "encrypted.odt": encrypted_odt,
 }
