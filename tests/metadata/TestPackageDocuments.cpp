@@ -107,14 +107,21 @@ const QString libreOffice =
     QStringLiteral("LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2");
 const QString title = QStringLiteral("Größenbericht – Ωmega 2026");
 
-QStringList libreOfficeOdf(Cells counts)
+QStringList libreOfficeOdf(bool withCounts)
 {
-    QStringList cells = expectedCells({
+    const auto count = [withCounts](const char *value) {
+        return withCounts ? QString::fromLatin1(value) : QString();
+    };
+    return expectedCells({
         {Title, title},
         {Subject, QStringLiteral("Plans for the year")},
         {Author, QStringLiteral("Zoë Åberg")},
         {Keywords, QStringLiteral("annual, report, zürich")},
         {TemplateName, QStringLiteral("Letter")},
+        {PageCount, count("1")},
+        {WordCount, count("6")},
+        {CharacterCount, count("22")},
+        {Paragraphs, count("1")},
         {Comments, QStringLiteral("First line\nSecond line")},
         {LastSavedBy, QStringLiteral("Omar Haddad")},
         {RevisionNumber, QStringLiteral("7")},
@@ -124,10 +131,6 @@ QStringList libreOfficeOdf(Cells counts)
         {DateLastSaved, QStringLiteral("2026-07-14T16:30:45Z")},
         {DateLastPrinted, QStringLiteral("2026-06-01T07:00:00Z")},
     });
-    const QStringList withCounts = expectedCells(counts);
-    for (const auto &[cell, value] : counts)
-        cells[cell] = withCounts.at(cell);
-    return cells;
 }
 
 // LibreOffice's OOXML export of the same sources: dc:creator is the initial creator,
@@ -206,15 +209,11 @@ void TestPackageDocuments::cellsFromFixtures_data()
 
     // ODF: author is the initial creator, the last saver dc:creator, the keywords every
     // meta:keyword; the counts only where LibreOffice writes them (Writer).
-    const Cells writerCounts = {{PageCount, QStringLiteral("1")},
-                                {WordCount, QStringLiteral("6")},
-                                {CharacterCount, QStringLiteral("22")},
-                                {Paragraphs, QStringLiteral("1")}};
-    QTest::newRow("odt from LibreOffice") << "lo-writer.odt" << libreOfficeOdf(writerCounts);
-    QTest::newRow("ott from LibreOffice") << "lo-writer.ott" << libreOfficeOdf(writerCounts);
-    QTest::newRow("ods from LibreOffice") << "lo-calc.ods" << libreOfficeOdf({});
-    QTest::newRow("odp from LibreOffice") << "lo-impress.odp" << libreOfficeOdf({});
-    QTest::newRow("odg from LibreOffice") << "lo-draw.odg" << libreOfficeOdf({});
+    QTest::newRow("odt from LibreOffice") << "lo-writer.odt" << libreOfficeOdf(true);
+    QTest::newRow("ott from LibreOffice") << "lo-writer.ott" << libreOfficeOdf(true);
+    QTest::newRow("ods from LibreOffice") << "lo-calc.ods" << libreOfficeOdf(false);
+    QTest::newRow("odp from LibreOffice") << "lo-impress.odp" << libreOfficeOdf(false);
+    QTest::newRow("odg from LibreOffice") << "lo-draw.odg" << libreOfficeOdf(false);
 
     QTest::newRow("docx from LibreOffice") << "lo-writer.docx" << libreOfficeOoxml(true);
     QTest::newRow("dotx from LibreOffice") << "lo-writer.dotx" << libreOfficeOoxml(true);
@@ -280,6 +279,11 @@ void TestPackageDocuments::cellsFromFixtures_data()
         {LastSavedBy, QStringLiteral("Ivo Petrov")},
         {Company, QStringLiteral("Moved Ltd")},
     });
+    // Sizes and offsets only in ZIP64 fields.
+    QTest::newRow("ZIP64 package") << "zip64.docx" << expectedCells({
+        {Title, QStringLiteral("ZIP64 package")},
+        {WordCount, QStringLiteral("64")},
+    });
     // ODF: a zone-less time with nanoseconds is Berlin time, a zone is kept, a date alone
     // is local midnight; 3723.5 s are 62 minutes; characters counted only with spaces
     // are no character count.
@@ -324,6 +328,15 @@ void TestPackageDocuments::unreadablePartsGiveEmptyCells_data()
         {Lines, QStringLiteral("2147483647")},
         {ApplicationName, QStringLiteral("Microsoft Office Word")},
     });
+    // core.xml inflates to more than it declares (its declared size and CRC cover the
+    // XML text alone), or declares 2 GiB: unread either way; app.xml still read.
+    const QStringList appOnly = expectedCells({
+        {PageCount, QStringLiteral("2")},
+        {ApplicationName, QStringLiteral("Microsoft Office Word")},
+    });
+    QTest::newRow("member larger than declared") << "lying-size.docx" << appOnly;
+    QTest::newRow("member declared 2 GiB") << "huge-declared.docx" << appOnly;
+    QTest::newRow("truncated package") << "truncated.docx" << expectedCells({});
     // A password-protected .docx is a compound file without property streams.
     QTest::newRow("encrypted docx") << "encrypted.docx" << expectedCells({});
     // meta.xml holds encrypted bytes, not XML.
