@@ -30,6 +30,8 @@ inline QString titleOf(const QString &original)
 {
     if (original == QLatin1String("incremental.pdf"))
         return QStringLiteral("Signed copy of the review");
+    if (original == QLatin1String("big-objstm.pdf"))
+        return QStringLiteral("Review big");   // big.pdf rewritten
     if (original == QLatin1String("word.docx"))
         return QStringLiteral("Quarterly review, Word draft");
     return QStringLiteral("Review ") + QFileInfo(original).completeBaseName();

@@ -2,8 +2,9 @@
 // (see ModernDocuments.h): .docx/.xlsx/.pptx and .odt/.ods/.odp with long property sets,
 // a package laid out as Word saves it, and PDFs (1,000 pages, the same with object streams,
 // one page, one with an appended update). The set holds COPIES files, each kind in its own
-// folder below a folder per format; each kind's folder is timed alone, each format with
-// more than one kind as a whole, then the whole set. Both programs run as whole processes
+// folder below a folder per format; each kind's folder is timed alone, a format's figure is
+// the sum of its kinds' (exiftool takes 10 to 100 ms a file here, so timing the formats'
+// folders again would double the run), then the whole set. Both programs run as whole processes
 // and are timed alike (one warm-up, then the best of three); both are asked for all 41
 // columns' worth of tags, and before the figures count each program's lines that carry
 // the document's title, so that a side that read nothing shows. Target: at least 50 times
@@ -14,7 +15,7 @@
 //
 //   build/bin/bench_modern_documents [FOLDER] [COPIES]
 // FOLDER keeps the originals, the set and the linked folders between runs (made when
-// missing; default: a temporary folder); COPIES defaults to 2000. Needs exiftool,
+// missing; default: a temporary folder); COPIES defaults to 1000. Needs exiftool,
 // LibreOffice's soffice (writer, calc, impress) and qpdf.
 #include "ModernDocuments.h"
 #include "ProcessTiming.h"
@@ -134,6 +135,7 @@ qint64 linesWith(const QString &path, const QByteArray &text)
 struct Compared
 {
     Measured ours, peer;
+    int processes = 0;                          // runs of each program the times add up
     qint64 files = 0, peerRows = 0;
     qint64 oursTitled = -1, peerTitled = -1;   // lines carrying the expected title, when one is expected
 };
@@ -142,6 +144,7 @@ Compared compare(const QString &tool, const QString &exif, const QString &folder
                  const QString &title = QString())
 {
     Compared c;
+    c.processes = 1;
     c.ours = timed({tool, QStringLiteral("-r"), folder}, out);
     c.files = lineCount(out) - 1;
     if (!title.isEmpty())
@@ -153,10 +156,27 @@ Compared compare(const QString &tool, const QString &exif, const QString &folder
     return c;
 }
 
-void printRow(const QString &name, const Compared &c)
+// Each program's start-up alone, so that a row's ratio can also be read without it: in a
+// folder of a hundred files quillfen-export's start-up is most of its time.
+struct StartUps
 {
-    std::printf("%-22s %6lld %12.1f %12.1f %7.1fx", qPrintable(name), c.files, c.ours.seconds * 1e6 / c.files,
-                c.peer.seconds * 1e6 / c.files, c.peer.seconds / c.ours.seconds);
+    double ours = 0, peer = 0;
+};
+
+// "-" when the time left after the start-ups is within the noise.
+QByteArray netRatio(const Compared &c, const StartUps &startUps)
+{
+    const double ours = c.ours.seconds - c.processes * startUps.ours;
+    const double peer = c.peer.seconds - c.processes * startUps.peer;
+    if (ours < 0.002 || peer <= 0)
+        return QByteArrayLiteral("-");
+    return QByteArray::number(peer / ours, 'f', 1) + 'x';
+}
+
+void printRow(const QString &name, const Compared &c, const StartUps &startUps)
+{
+    std::printf("%-22s %6lld %12.1f %12.1f %7.1fx %8s", qPrintable(name), c.files, c.ours.seconds * 1e6 / c.files,
+                c.peer.seconds * 1e6 / c.files, c.peer.seconds / c.ours.seconds, netRatio(c, startUps).constData());
     if (c.oursTitled >= 0)
         std::printf("   %5lld/%-5lld %5lld/%-5lld", c.oursTitled, c.files, c.peerTitled, c.peerRows);
     std::printf("\n");
@@ -178,7 +198,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir temporary;
     const QString root = app.arguments().value(1, temporary.path());
-    const int copies = app.arguments().value(2, QStringLiteral("2000")).toInt();
+    const int copies = app.arguments().value(2, QStringLiteral("1000")).toInt();
     const QString originals = root + QStringLiteral("/originals");
     const QString set = root + QStringLiteral("/set-%1").arg(copies);
     if (!QFile::exists(originals + QStringLiteral("/incremental.pdf"))) {
@@ -196,31 +216,40 @@ int main(int argc, char **argv)
 
     const QString out = temporary.filePath(QStringLiteral("out.txt"));
     std::printf("every time below: %s; all 41 columns\n", timing);
-    const Measured startUp = timed({exif, QStringLiteral("-ver")});
-    std::printf("exiftool start-up alone (exiftool -ver): %.3f s, in every row's exiftool time\n", startUp.seconds);
-    std::printf("titles: lines with the document's title, quillfen-export / exiftool\n");
-    std::printf("%-22s %6s %12s %12s %8s   %11s %11s\n", "kind", "files", "ours us/file", "exif us/file", "ratio",
-                "titles ours", "exif");
-    QMap<QString, int> kindsPerFormat;
+    const QString empty = temporary.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    StartUps startUps;
+    startUps.ours = timed({tool, QStringLiteral("-r"), empty}, out).seconds;
+    startUps.peer = timed({exif, QStringLiteral("-ver")}).seconds;
+    std::printf("start-up alone, in every row's time: quillfen-export (an empty folder) %.3f s, exiftool (-ver) %.3f s\n"
+                "net: the ratio with each program's start-ups taken off its time\n"
+                "titles: lines with the document's title, quillfen-export / exiftool\n",
+                startUps.ours, startUps.peer);
+    std::printf("%-22s %6s %12s %12s %8s %8s   %11s %11s\n", "kind", "files", "ours us/file", "exif us/file", "ratio",
+                "net", "titles ours", "exif");
+    QMap<QString, Compared> formats;
     for (const Kind &kind : kinds) {
         const QString original = QLatin1String(kind.original);
-        ++kindsPerFormat[formatOf(original)];
         const QString folder = kindFolder(set, original);
-        printRow(QFileInfo(folder).fileName(), compare(tool, exif, folder, out, ModernDocuments::titleOf(original)));
+        const Compared c = compare(tool, exif, folder, out, ModernDocuments::titleOf(original));
+        printRow(QFileInfo(folder).fileName(), c, startUps);
+        Compared &format = formats[formatOf(original)];
+        ++format.processes;
+        format.ours.seconds += c.ours.seconds;
+        format.peer.seconds += c.peer.seconds;
+        format.files += c.files;
     }
-    std::printf("\nper format (a format of one kind repeats its kind's figures above; target: at least 50x)\n");
-    std::printf("%-22s %6s %12s %12s %8s\n", "format", "files", "ours us/file", "exif us/file", "ratio");
-    for (auto it = kindsPerFormat.cbegin(); it != kindsPerFormat.cend(); ++it) {
-        if (it.value() > 1)
-            printRow(it.key(), compare(tool, exif, set + QLatin1Char('/') + it.key(), out));
-    }
+    std::printf("\nper format: the sums of its kinds' rows above (target: at least 50x)\n");
+    std::printf("%-22s %6s %12s %12s %8s %8s\n", "format", "files", "ours us/file", "exif us/file", "ratio", "net");
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        printRow(it.key(), it.value(), startUps);
     const Compared all = compare(tool, exif, set, out);
     std::printf("\nwhole set: %lld files, quillfen-export %.3f s (%.0f files/s, peak %ld KB), exiftool %.2f s "
                 "(%.0f files/s, %lld rows)\n",
                 all.files, all.ours.seconds, all.files / all.ours.seconds, all.ours.peakKb, all.peer.seconds,
                 all.files / all.peer.seconds, all.peerRows);
-    std::printf("throughput ratio quillfen-export / exiftool: %.1fx (target: at least 50x)\n",
-                all.peer.seconds / all.ours.seconds);
+    std::printf("throughput ratio quillfen-export / exiftool: %.1fx (target: at least 50x); net of start-ups: %s\n",
+                all.peer.seconds / all.ours.seconds, netRatio(all, startUps).constData());
 
     // Memory: ours alone. One warm-up (the walk's inodes in the cache), then one measured run.
     std::printf("\nmemory of quillfen-export -r over hard links to the documents above but the big PDFs\n");
