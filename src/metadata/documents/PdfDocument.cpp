@@ -1,0 +1,242 @@
+#include "metadata/documents/PdfDocument.h"
+
+#include "metadata/documents/PreadPdfInput.h" // first: it sets up qpdf's headers
+
+#include "metadata/documents/DocumentDates.h"
+#include "metadata/documents/XmpPacket.h"
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFLogger.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Rebuilding a damaged file's cross-references means reading all of it, about 250 ms a
+// MB; beyond this size a damaged file is given up on instead of holding up a whole listing.
+constexpr qint64 kMostRecovered = 8 * 1024 * 1024;
+// An XMP packet is a few KB; a larger /Metadata stream is not read, nor inflated beyond it.
+constexpr qint64 kMostXmp = 1024 * 1024;
+
+const char kName[] = "PDF";
+
+// Keeps a stream's decoded bytes up to a cap; more makes it stop the decoding.
+class CappedBuffer : public Pipeline
+{
+public:
+    explicit CappedBuffer(QByteArray *bytes) : Pipeline("capped buffer", nullptr), m_bytes(bytes) {}
+
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (m_overflowed || qint64(length) > kMostXmp - m_bytes->size()) {
+            m_overflowed = true;
+            throw std::length_error("XMP packet too long");
+        }
+        m_bytes->append(reinterpret_cast<const char *>(data), qsizetype(length));
+    }
+    void finish() override {}
+    bool overflowed() const { return m_overflowed; }
+
+private:
+    QByteArray *m_bytes;
+    bool m_overflowed = false;
+};
+
+// qpdf's default logger writes to the process's standard error; the reader's callers
+// report a damaged file themselves.
+std::shared_ptr<QPDFLogger> silentLogger()
+{
+    auto logger = QPDFLogger::create();
+    logger->setInfo(logger->discard());
+    logger->setWarn(logger->discard());
+    logger->setError(logger->discard());
+    return logger;
+}
+
+QString textOf(QPDFObjectHandle value)
+{
+    return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
+}
+
+// The root page node's /Count when it is believable: a count above the number of objects
+// in the file cannot be true. The page tree itself is never walked (it can be huge or loop).
+QString pageCountOf(QPDF &pdf, QPDFObjectHandle root)
+{
+    QPDFObjectHandle pages = root.getKey("/Pages");
+    if (!pages.isDictionary())
+        return QString();
+    QPDFObjectHandle count = pages.getKey("/Count");
+    if (!count.isInteger())
+        return QString();
+    const long long value = count.getIntValue();
+    if (value < 0 || static_cast<unsigned long long>(value) > pdf.getObjectCount())
+        return QString();
+    return QString::number(value);
+}
+
+// The catalog's XMP packet, empty when there is none, it is too long or cannot be decoded.
+QByteArray xmpPacketOf(QPDFObjectHandle root)
+{
+    QPDFObjectHandle metadata = root.getKey("/Metadata");
+    if (!metadata.isStream())
+        return QByteArray();
+    QPDFObjectHandle length = metadata.getDict().getKey("/Length");
+    if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > kMostXmp)
+        return QByteArray();
+    QByteArray packet;
+    CappedBuffer capped(&packet);
+    bool filtered = false;
+    const bool piped = metadata.pipeStreamData(&capped, &filtered, 0, qpdf_dl_generalized,
+                                               /*suppress_warnings=*/true, /*will_retry=*/false);
+    if (!piped || !filtered || capped.overflowed())
+        return QByteArray();
+    return packet;
+}
+
+// The facts of an opened PDF. An Info entry that is present decides its cell, even when it
+// is empty or not a string; the XMP packet is read only for entries that are missing.
+DocumentInfo documentOf(QPDF &pdf)
+{
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    QPDFObjectHandle infoDictionary = trailer.getKey("/Info");
+    if (!infoDictionary.isDictionary())
+        infoDictionary = QPDFObjectHandle::newDictionary();
+    // A file without a catalog is damaged, however well its cross-references read.
+    QPDFObjectHandle root = pdf.getRoot();
+
+    DocumentInfo info;
+    info.pageCount = pageCountOf(pdf, root);
+
+    struct Entry
+    {
+        const char *key;
+        QString *text;
+        QString XmpPacket::Values::*fromXmp;
+    };
+    const Entry texts[] = {
+        {"/Title", &info.title, &XmpPacket::Values::title},
+        {"/Subject", &info.subject, &XmpPacket::Values::description},
+        {"/Author", &info.author, &XmpPacket::Values::creator},
+        {"/Keywords", &info.keywords, &XmpPacket::Values::keywords},
+        {"/Producer", &info.applicationName, &XmpPacket::Values::producer},
+        {"/Creator", &info.creator, &XmpPacket::Values::creatorTool},
+    };
+    struct DateEntry
+    {
+        const char *key;
+        QString *text;
+        QDateTime *value;
+        QString XmpPacket::Values::*fromXmp;
+    };
+    const DateEntry dates[] = {
+        {"/CreationDate", &info.dateOfCreation, &info.dateOfCreationValue, &XmpPacket::Values::createDate},
+        {"/ModDate", &info.dateLastSaved, &info.dateLastSavedValue, &XmpPacket::Values::modifyDate},
+    };
+
+    bool anyMissing = false;
+    for (const Entry &entry : texts) {
+        if (infoDictionary.hasKey(entry.key))
+            *entry.text = textOf(infoDictionary.getKey(entry.key));
+        else
+            anyMissing = true;
+    }
+    for (const DateEntry &entry : dates) {
+        if (infoDictionary.hasKey(entry.key))
+            DocumentDates::setDate(DocumentDates::fromPdf(textOf(infoDictionary.getKey(entry.key))),
+                                   entry.text, entry.value);
+        else
+            anyMissing = true;
+    }
+    if (!anyMissing)
+        return info;
+
+    const QByteArray packet = xmpPacketOf(root);
+    if (packet.isEmpty())
+        return info;
+    const XmpPacket::Values xmp = XmpPacket::read(packet);
+    for (const Entry &entry : texts) {
+        if (!infoDictionary.hasKey(entry.key))
+            *entry.text = xmp.*entry.fromXmp;
+    }
+    for (const DateEntry &entry : dates) {
+        if (!infoDictionary.hasKey(entry.key))
+            DocumentDates::setDate(DocumentDates::fromIso8601(xmp.*entry.fromXmp,
+                                                              DocumentDates::WithoutZone::WallClock),
+                                   entry.text, entry.value);
+    }
+    return info;
+}
+
+QString firstLine(const std::string &message)
+{
+    const QString text = QString::fromStdString(message);
+    return text.left(text.indexOf(QLatin1Char('\n'))).trimmed();
+}
+
+// One attempt at reading: open is handed a QPDF set up to say nothing and to recover (or
+// not), and makes it process the file.
+bool attempt(const std::function<void(QPDF &)> &open, bool recover, DocumentInfo *info,
+             QString *problem, bool *passwordNeeded)
+{
+    try {
+        QPDF pdf;
+        pdf.setLogger(silentLogger());
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(recover);
+        open(pdf);
+        *info = documentOf(pdf);
+        return true;
+    } catch (const QPDFExc &e) {
+        *passwordNeeded = e.getErrorCode() == qpdf_e_password;
+        *problem = *passwordNeeded ? QStringLiteral("needs a password")
+                                   : QStringLiteral("damaged PDF: ") + firstLine(e.getMessageDetail());
+    } catch (const std::exception &e) {
+        *problem = QStringLiteral("damaged PDF: ") + firstLine(e.what());
+    }
+    return false;
+}
+
+// Reads without recovery first: an intact file needs none, and a damaged large one would
+// cost seconds. Only a damaged file within kMostRecovered is read again with recovery.
+bool readWith(const std::function<void(QPDF &)> &open, qint64 size, DocumentInfo *info, QString *problem)
+{
+    DocumentInfo read;
+    QString reason;
+    bool passwordNeeded = false;
+    bool done = attempt(open, false, &read, &reason, &passwordNeeded);
+    if (!done && !passwordNeeded && size <= kMostRecovered) {
+        QString recoveredReason;
+        done = attempt(open, true, &read, &recoveredReason, &passwordNeeded);
+        // A file that needs a password says so only once its cross-references are found.
+        if (passwordNeeded)
+            reason = recoveredReason;
+    }
+    *info = done ? read : DocumentInfo();
+    if (problem)
+        *problem = done ? QString() : reason;
+    return done;
+}
+
+} // namespace
+
+bool readPdfDocument(int fd, qint64 fileSize, DocumentInfo *info, QString *problem)
+{
+    return readWith(
+        [fd, fileSize](QPDF &pdf) {
+            pdf.processInputSource(std::make_shared<PreadPdfInput>(fd, fileSize, kName));
+        },
+        fileSize, info, problem);
+}
+
+bool readPdfDocument(QByteArrayView bytes, DocumentInfo *info, QString *problem)
+{
+    return readWith(
+        [bytes](QPDF &pdf) { pdf.processMemoryFile(kName, bytes.data(), size_t(bytes.size())); },
+        bytes.size(), info, problem);
+}
