@@ -105,7 +105,8 @@ private Q_SLOTS:
     void cellsFromFixtures();
     void unreadableFilesGiveReasonAndNoCells_data();
     void unreadableFilesGiveReasonAndNoCells();
-    void recoveryOnlyWithinSizeBound();
+    void recoveryWithinBounds_data();
+    void recoveryWithinBounds();
     void damagedFilesPrintNothing();
 };
 
@@ -198,23 +199,39 @@ void TestPdfDocument::unreadableFilesGiveReasonAndNoCells()
     }
 }
 
-void TestPdfDocument::recoveryOnlyWithinSizeBound()
+void TestPdfDocument::recoveryWithinBounds_data()
 {
-    // Padding after %%EOF hides startxref from qpdf: only a recovering read finds the
-    // objects, and that read costs about a quarter second a MB, so a large file is left.
-    const QByteArray pdf = bytesOf(QStringLiteral("prev-loop.pdf"));
-    const QByteArray padding = "\n%" + QByteArray(1023, ' ');
-    const QByteArray small = pdf + padding.repeated(2 * 1024);
-    const QByteArray large = pdf + padding.repeated(9 * 1024);
+    QTest::addColumn<QByteArray>("padding"); // after %%EOF, where it hides startxref
+    QTest::addColumn<bool>("recovered");
 
-    const Reading recovered = readBytes(small);
-    QVERIFY2(recovered.read, qPrintable(recovered.problem));
-    QCOMPARE(recovered.info.title, QStringLiteral("Prev loop"));
+    const QByteArray longLine = QByteArray(4095, 'x') + '\n';
+    QTest::newRow("2 MB in long lines") << longLine.repeated(512) << true;
+    QTest::newRow("9 MB, beyond the size bound") << longLine.repeated(9 * 256) << false;
+    QTest::newRow("70,000 short lines") << QByteArray("x\n").repeated(70000) << false;
+    // Recovery skips the rest of the run again from each of its lines: without a bound on
+    // what it reads, this 40 KB file takes it seconds, and a few MB of it hours.
+    QTest::newRow("20,000 comment lines") << QByteArray("%\n").repeated(20000) << false;
+}
 
-    const Reading refused = readBytes(large);
-    QVERIFY(!refused.read);
-    QVERIFY2(refused.problem.startsWith(QStringLiteral("damaged PDF: ")), qPrintable(refused.problem));
-    QCOMPARE(cellsOf(refused.info), CellTexts());
+void TestPdfDocument::recoveryWithinBounds()
+{
+    QFETCH(QByteArray, padding);
+    QFETCH(bool, recovered);
+
+    const QByteArray bytes = bytesOf(QStringLiteral("prev-loop.pdf")) + padding;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(bytes);
+    file.flush();
+    for (const Reading &reading : {readFile(file.fileName()), readBytes(bytes)}) {
+        QCOMPARE(reading.read, recovered);
+        if (recovered) {
+            QCOMPARE(reading.info.title, QStringLiteral("Prev loop"));
+        } else {
+            QVERIFY2(reading.problem.startsWith(QStringLiteral("damaged PDF: ")), qPrintable(reading.problem));
+            QCOMPARE(cellsOf(reading.info), CellTexts());
+        }
+    }
 }
 
 void TestPdfDocument::damagedFilesPrintNothing()

@@ -3,8 +3,13 @@
 #include "metadata/documents/PreadPdfInput.h" // first: it sets up qpdf's headers
 
 #include "metadata/documents/DocumentDates.h"
+#include "metadata/documents/PdfRecoveryBudget.h"
 #include "metadata/documents/XmpPacket.h"
 
+#include "core/ReadAt.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -21,6 +26,15 @@ namespace {
 // Rebuilding a damaged file's cross-references means reading all of it, about 250 ms a
 // MB; beyond this size a damaged file is given up on instead of holding up a whole listing.
 constexpr qint64 kMostRecovered = 8 * 1024 * 1024;
+// Recovery's work follows the lines (see PdfRecoveryBudget.h): 65,536 of them is what an
+// 8 MB file of compressed streams holds, and takes recovery about a second.
+constexpr qint64 kMostRecoveredLines = 65536;
+// An intact recovery reads a file a few times over (its start, then the objects asked
+// for); rereading beyond this means recovery is skipping the same lines again and again.
+qint64 recoveryReadBudget(qint64 size)
+{
+    return 16 * size + 1024 * 1024;
+}
 // An XMP packet is a few KB; a larger /Metadata stream is not read, nor inflated beyond it.
 constexpr qint64 kMostXmp = 1024 * 1024;
 
@@ -202,17 +216,36 @@ bool attempt(const std::function<void(QPDF &)> &open, bool recover, DocumentInfo
     return false;
 }
 
+using Opener = std::function<void(QPDF &)>;
+
+// A recovering read of the whole file, bytes, within the budgets above.
+bool recover(QByteArrayView bytes, DocumentInfo *info, QString *problem, bool *passwordNeeded)
+{
+    if (bytes.size() > kMostRecovered || PdfRecoveryBudget::lineStarts(bytes) > kMostRecoveredLines)
+        return false;
+    // qpdf only reads the buffer; it wants it writable by type.
+    Buffer buffer(reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data())), size_t(bytes.size()));
+    const Opener open = [&buffer, size = bytes.size()](QPDF &pdf) {
+        pdf.processInputSource(PdfRecoveryBudget::budgeted(
+            std::make_shared<BufferInputSource>(kName, &buffer), recoveryReadBudget(size)));
+    };
+    return attempt(open, true, info, problem, passwordNeeded);
+}
+
 // Reads without recovery first: an intact file needs none, and a damaged large one would
-// cost seconds. Only a damaged file within kMostRecovered is read again with recovery.
-bool readWith(const std::function<void(QPDF &)> &open, qint64 size, DocumentInfo *info, QString *problem)
+// cost seconds. A damaged file within the budgets is read again, whole, with recovery.
+// wholeFile gives the file's bytes for that, or fails.
+bool readWith(const Opener &open, qint64 size, const std::function<bool(QByteArray *)> &wholeFile,
+              DocumentInfo *info, QString *problem)
 {
     DocumentInfo read;
     QString reason;
     bool passwordNeeded = false;
     bool done = attempt(open, false, &read, &reason, &passwordNeeded);
-    if (!done && !passwordNeeded && size <= kMostRecovered) {
+    QByteArray bytes;
+    if (!done && !passwordNeeded && size <= kMostRecovered && wholeFile(&bytes)) {
         QString recoveredReason;
-        done = attempt(open, true, &read, &recoveredReason, &passwordNeeded);
+        done = recover(bytes, &read, &recoveredReason, &passwordNeeded);
         // A file that needs a password says so only once its cross-references are found.
         if (passwordNeeded)
             reason = recoveredReason;
@@ -231,12 +264,24 @@ bool readPdfDocument(int fd, qint64 fileSize, DocumentInfo *info, QString *probl
         [fd, fileSize](QPDF &pdf) {
             pdf.processInputSource(std::make_shared<PreadPdfInput>(fd, fileSize, kName));
         },
-        fileSize, info, problem);
+        fileSize,
+        [fd, fileSize](QByteArray *bytes) {
+            bytes->resize(fileSize);
+            const qint64 got = readAt(fd, bytes->data(), fileSize, 0);
+            bytes->resize(qMax<qint64>(got, 0));
+            return got >= 0;
+        },
+        info, problem);
 }
 
 bool readPdfDocument(QByteArrayView bytes, DocumentInfo *info, QString *problem)
 {
     return readWith(
         [bytes](QPDF &pdf) { pdf.processMemoryFile(kName, bytes.data(), size_t(bytes.size())); },
-        bytes.size(), info, problem);
+        bytes.size(),
+        [bytes](QByteArray *whole) {
+            *whole = QByteArray::fromRawData(bytes.data(), bytes.size());
+            return true;
+        },
+        info, problem);
 }
