@@ -44,7 +44,8 @@ bool isRdf(const QXmlStreamReader &xml, QStringView name)
     return xml.namespaceUri() == kRdf && xml.name() == name;
 }
 
-// Reads the property element xml stands at, up to its end. A simple property is its
+// Reads the property element xml stands at, up to its end (empty when the packet is not
+// well-formed before that end). A simple property is its
 // text; a language alternative (rdf:Alt) gives its x-default item, else its first; a
 // sequence or bag gives its items joined by "; ".
 QString propertyValue(QXmlStreamReader &xml)
@@ -82,6 +83,9 @@ QString propertyValue(QXmlStreamReader &xml)
             break;
         }
     }
+    // A value the packet breaks off in is not taken.
+    if (xml.hasError())
+        return QString();
     if (!container)
         return text;
     if (items.isEmpty())
