@@ -17,6 +17,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <exception>
+#include <map>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -78,6 +79,15 @@ QString textOf(QPDFObjectHandle value)
     return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
 }
 
+// The highest object number the cross-references list. QPDF::getObjectCount gives the
+// same, but first resolves every object in the file: 40 ms for a 1,000-page file, where
+// the whole read takes 15 without it.
+qint64 highestObjectNumber(QPDF &pdf)
+{
+    const std::map<QPDFObjGen, QPDFXRefEntry> objects = pdf.getXRefTable();
+    return objects.empty() ? 0 : objects.rbegin()->first.getObj();
+}
+
 // The root page node's /Count when it is believable: a count above the number of objects
 // in the file cannot be true. The page tree itself is never walked (it can be huge or loop).
 QString pageCountOf(QPDF &pdf, QPDFObjectHandle root)
@@ -89,7 +99,7 @@ QString pageCountOf(QPDF &pdf, QPDFObjectHandle root)
     if (!count.isInteger())
         return QString();
     const long long value = count.getIntValue();
-    if (value < 0 || static_cast<unsigned long long>(value) > pdf.getObjectCount())
+    if (value < 0 || value > highestObjectNumber(pdf))
         return QString();
     return QString::number(value);
 }

@@ -37,7 +37,7 @@ private:
     {
         m_left -= qMax<qint64>(bytes, 0);
         if (m_left < 0)
-            throw std::runtime_error(getName() + ": too costly to recover");
+            throw std::runtime_error("too costly to recover");
     }
 
     std::shared_ptr<InputSource> m_source;

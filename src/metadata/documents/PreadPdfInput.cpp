@@ -44,7 +44,7 @@ const PreadPdfInput::Block &PreadPdfInput::blockAt(qint64 offset)
     block->start = start;
     const qint64 got = readAt(m_fd, block->bytes, qMin(kBlockBytes, m_size - start), start);
     if (got < 0)
-        throw std::runtime_error(m_name + ": read error");
+        throw std::runtime_error("read error");
     block->length = got;
     // A file that got shorter since it was measured ends here for qpdf as well.
     if (got < qMin(kBlockBytes, m_size - start))
@@ -136,7 +136,7 @@ void PreadPdfInput::seek(qpdf_offset_t offset, int whence)
     }
     qint64 target = 0;
     if (__builtin_add_overflow(base, qint64(offset), &target) || target < 0)
-        throw std::runtime_error(m_name + ": seek outside the file");
+        throw std::runtime_error("seek outside the file");
     m_position = target;
 }
 
