@@ -17,8 +17,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <exception>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -28,7 +28,8 @@ namespace {
 // MB; beyond this size a damaged file is given up on instead of holding up a whole listing.
 constexpr qint64 kMostRecovered = 8 * 1024 * 1024;
 // Recovery's work follows the lines (see PdfRecoveryBudget.h): 65,536 of them is what an
-// 8 MB file of compressed streams holds, and takes recovery about a second.
+// 8 MB file of compressed streams holds (recovered in about 0.15 s); the costliest lines
+// seen, each opening a "trailer <<" that recovery tries to parse, take 80 µs each.
 constexpr qint64 kMostRecoveredLines = 65536;
 // An intact recovery reads a file a few times over (its start, then the objects asked
 // for); rereading beyond this means recovery is skipping the same lines again and again.
@@ -197,6 +198,8 @@ DocumentInfo documentOf(QPDF &pdf)
     return info;
 }
 
+using Opener = std::function<void(QPDF &)>;
+
 QString firstLine(const std::string &message)
 {
     const QString text = QString::fromStdString(message);
@@ -205,7 +208,7 @@ QString firstLine(const std::string &message)
 
 // One attempt at reading: open is handed a QPDF set up to say nothing and to recover (or
 // not), and makes it process the file.
-bool attempt(const std::function<void(QPDF &)> &open, bool recover, DocumentInfo *info,
+bool attempt(const Opener &open, bool recover, DocumentInfo *info,
              QString *problem, bool *passwordNeeded)
 {
     try {
@@ -225,8 +228,6 @@ bool attempt(const std::function<void(QPDF &)> &open, bool recover, DocumentInfo
     }
     return false;
 }
-
-using Opener = std::function<void(QPDF &)>;
 
 // A recovering read of the whole file, bytes, within the budgets above.
 bool recover(QByteArrayView bytes, DocumentInfo *info, QString *problem, bool *passwordNeeded)
