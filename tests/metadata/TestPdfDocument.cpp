@@ -175,6 +175,10 @@ void TestPdfDocument::unreadableFilesGiveReasonAndNoCells_data()
 
     QTest::newRow("user password") << bytesOf(QStringLiteral("user-password.pdf"))
                                    << QStringLiteral("needs a password");
+    // qpdf would inflate the whole stream to take the Info dictionary out of it.
+    QTest::newRow("object stream inflating past its cap")
+        << bytesOf(QStringLiteral("object-stream-inflates-too-far.pdf"))
+        << QStringLiteral("damaged PDF: object stream inflates too far");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("damaged PDF: ");
     QTest::newRow("text") << QByteArray("%PDF-1.4\nnothing else\n") << QStringLiteral("damaged PDF: ");
     QTest::newRow("header and trailer, no objects")

@@ -18,8 +18,10 @@
 
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -42,26 +44,79 @@ constexpr qint64 kMostXmp = 1024 * 1024;
 
 const char kName[] = "PDF";
 
-// Keeps a stream's decoded bytes up to a cap; more makes it stop the decoding.
-class CappedBuffer : public Pipeline
+// An object stream holds dictionaries and arrays only: a few hundred KB at most in the
+// files seen. qpdf inflates a whole object stream into memory to take one object out of
+// it, however far it inflates: a 1 MB file made it hold 1 GB for two minutes.
+constexpr qint64 kMostObjectStream = 32 * 1024 * 1024;
+
+// Counts a stream's decoded bytes, keeping them when asked to, up to a cap; more makes it
+// stop the decoding.
+class CappedSink : public Pipeline
 {
 public:
-    explicit CappedBuffer(QByteArray *bytes) : Pipeline("capped buffer", nullptr), m_bytes(bytes) {}
+    CappedSink(qint64 cap, QByteArray *kept) : Pipeline("capped sink", nullptr), m_cap(cap), m_kept(kept) {}
 
     void write(unsigned char const *data, size_t length) override
     {
-        if (m_overflowed || qint64(length) > kMostXmp - m_bytes->size()) {
+        if (m_overflowed || qint64(length) > m_cap - m_count) {
             m_overflowed = true;
-            throw std::length_error("XMP packet too long");
+            throw std::length_error("stream too long");
         }
-        m_bytes->append(reinterpret_cast<const char *>(data), qsizetype(length));
+        m_count += qint64(length);
+        if (m_kept)
+            m_kept->append(reinterpret_cast<const char *>(data), qsizetype(length));
     }
     void finish() override {}
     bool overflowed() const { return m_overflowed; }
 
 private:
-    QByteArray *m_bytes;
+    qint64 m_cap;
+    QByteArray *m_kept;
+    qint64 m_count = 0;
     bool m_overflowed = false;
+};
+
+// Every object the reader uses passes through here before it is first looked into: one
+// that lives in an object stream has that stream inflated here first, once, within
+// kMostObjectStream; a longer one ends the read as damaged.
+class ObjectStreamGuard
+{
+public:
+    explicit ObjectStreamGuard(QPDF &pdf) : m_pdf(pdf), m_objects(pdf.getXRefTable()) {}
+
+    QPDFObjectHandle operator()(QPDFObjectHandle object)
+    {
+        if (!object.isIndirect())
+            return object;
+        const auto entry = m_objects.find(object.getObjGen());
+        if (entry == m_objects.end() || entry->second.getType() != 2)
+            return object;
+        const int stream = entry->second.getObjStreamNumber();
+        if (!m_checked.insert(stream).second)
+            return object;
+        QPDFObjectHandle objectStream = m_pdf.getObjectByID(stream, 0);
+        if (objectStream.isStream()) {
+            CappedSink sink(kMostObjectStream, nullptr);
+            objectStream.pipeStreamData(&sink, nullptr, 0, qpdf_dl_specialized, /*suppress_warnings=*/true,
+                                        /*will_retry=*/false);
+            if (sink.overflowed())
+                throw std::length_error("object stream inflates too far");
+        }
+        return object;
+    }
+
+    // The highest object number the cross-references list. QPDF::getObjectCount gives the
+    // same, but first resolves every object in the file: 40 ms for a 1,000-page file,
+    // where the whole read takes 15 without it.
+    qint64 highestObjectNumber() const
+    {
+        return m_objects.empty() ? 0 : m_objects.rbegin()->first.getObj();
+    }
+
+private:
+    QPDF &m_pdf;
+    const std::map<QPDFObjGen, QPDFXRefEntry> m_objects;
+    std::set<int> m_checked;
 };
 
 // qpdf's default logger writes to the process's standard error; the reader's callers
@@ -80,42 +135,33 @@ QString textOf(QPDFObjectHandle value)
     return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
 }
 
-// The highest object number the cross-references list. QPDF::getObjectCount gives the
-// same, but first resolves every object in the file: 40 ms for a 1,000-page file, where
-// the whole read takes 15 without it.
-qint64 highestObjectNumber(QPDF &pdf)
-{
-    const std::map<QPDFObjGen, QPDFXRefEntry> objects = pdf.getXRefTable();
-    return objects.empty() ? 0 : objects.rbegin()->first.getObj();
-}
-
 // The root page node's /Count when it is believable: a count above the number of objects
 // in the file cannot be true. The page tree itself is never walked (it can be huge or loop).
-QString pageCountOf(QPDF &pdf, QPDFObjectHandle root)
+QString pageCountOf(ObjectStreamGuard &guard, QPDFObjectHandle root)
 {
-    QPDFObjectHandle pages = root.getKey("/Pages");
+    QPDFObjectHandle pages = guard(root.getKey("/Pages"));
     if (!pages.isDictionary())
         return QString();
-    QPDFObjectHandle count = pages.getKey("/Count");
+    QPDFObjectHandle count = guard(pages.getKey("/Count"));
     if (!count.isInteger())
         return QString();
     const long long value = count.getIntValue();
-    if (value < 0 || value > highestObjectNumber(pdf))
+    if (value < 0 || value > guard.highestObjectNumber())
         return QString();
     return QString::number(value);
 }
 
 // The catalog's XMP packet, empty when there is none, it is too long or cannot be decoded.
-QByteArray xmpPacketOf(QPDFObjectHandle root)
+QByteArray xmpPacketOf(ObjectStreamGuard &guard, QPDFObjectHandle root)
 {
-    QPDFObjectHandle metadata = root.getKey("/Metadata");
+    QPDFObjectHandle metadata = guard(root.getKey("/Metadata"));
     if (!metadata.isStream())
         return QByteArray();
-    QPDFObjectHandle length = metadata.getDict().getKey("/Length");
+    QPDFObjectHandle length = guard(metadata.getDict().getKey("/Length"));
     if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > kMostXmp)
         return QByteArray();
     QByteArray packet;
-    CappedBuffer capped(&packet);
+    CappedSink capped(kMostXmp, &packet);
     bool filtered = false;
     const bool piped = metadata.pipeStreamData(&capped, &filtered, 0, qpdf_dl_generalized,
                                                /*suppress_warnings=*/true, /*will_retry=*/false);
@@ -128,15 +174,17 @@ QByteArray xmpPacketOf(QPDFObjectHandle root)
 // is empty or not a string; the XMP packet is read only for entries that are missing.
 DocumentInfo documentOf(QPDF &pdf)
 {
+    ObjectStreamGuard guard(pdf);
     QPDFObjectHandle trailer = pdf.getTrailer();
-    QPDFObjectHandle infoDictionary = trailer.getKey("/Info");
+    QPDFObjectHandle infoDictionary = guard(trailer.getKey("/Info"));
     if (!infoDictionary.isDictionary())
         infoDictionary = QPDFObjectHandle::newDictionary();
     // A file without a catalog is damaged, however well its cross-references read.
+    guard(trailer.getKey("/Root"));
     QPDFObjectHandle root = pdf.getRoot();
 
     DocumentInfo info;
-    info.pageCount = pageCountOf(pdf, root);
+    info.pageCount = pageCountOf(guard, root);
 
     struct Entry
     {
@@ -164,36 +212,40 @@ DocumentInfo documentOf(QPDF &pdf)
         {"/ModDate", &info.dateLastSaved, &info.dateLastSavedValue, &XmpPacket::Values::modifyDate},
     };
 
+    // An entry whose value is null counts as missing, as PDF has it. The value is guarded
+    // before anything looks into it (hasKey would).
+    const auto valueOf = [&](const char *key) { return guard(infoDictionary.getKey(key)); };
+    bool textMissing[std::size(texts)] = {};
+    bool dateMissing[std::size(dates)] = {};
     bool anyMissing = false;
-    for (const Entry &entry : texts) {
-        if (infoDictionary.hasKey(entry.key))
-            *entry.text = textOf(infoDictionary.getKey(entry.key));
-        else
-            anyMissing = true;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        QPDFObjectHandle value = valueOf(texts[i].key);
+        textMissing[i] = value.isNull();
+        anyMissing = anyMissing || textMissing[i];
+        *texts[i].text = textOf(value);
     }
-    for (const DateEntry &entry : dates) {
-        if (infoDictionary.hasKey(entry.key))
-            DocumentDates::setDate(DocumentDates::fromPdf(textOf(infoDictionary.getKey(entry.key))),
-                                   entry.text, entry.value);
-        else
-            anyMissing = true;
+    for (size_t i = 0; i < std::size(dates); ++i) {
+        QPDFObjectHandle value = valueOf(dates[i].key);
+        dateMissing[i] = value.isNull();
+        anyMissing = anyMissing || dateMissing[i];
+        DocumentDates::setDate(DocumentDates::fromPdf(textOf(value)), dates[i].text, dates[i].value);
     }
     if (!anyMissing)
         return info;
 
-    const QByteArray packet = xmpPacketOf(root);
+    const QByteArray packet = xmpPacketOf(guard, root);
     if (packet.isEmpty())
         return info;
     const XmpPacket::Values xmp = XmpPacket::read(packet);
-    for (const Entry &entry : texts) {
-        if (!infoDictionary.hasKey(entry.key))
-            *entry.text = xmp.*entry.fromXmp;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        if (textMissing[i])
+            *texts[i].text = xmp.*texts[i].fromXmp;
     }
-    for (const DateEntry &entry : dates) {
-        if (!infoDictionary.hasKey(entry.key))
-            DocumentDates::setDate(DocumentDates::fromIso8601(xmp.*entry.fromXmp,
+    for (size_t i = 0; i < std::size(dates); ++i) {
+        if (dateMissing[i])
+            DocumentDates::setDate(DocumentDates::fromIso8601(xmp.*dates[i].fromXmp,
                                                               DocumentDates::WithoutZone::WallClock),
-                                   entry.text, entry.value);
+                                   dates[i].text, dates[i].value);
     }
     return info;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Re-creates the PDF fixtures in this folder. Not run by the tests: the files are committed.
 # Needs python3, the qpdf command-line tool and LibreOffice Writer.
-#   info.pdf, incremental.pdf, xmp-*.pdf, count-lie.pdf,
-#   prev-loop.pdf, broken-startxref.pdf   written byte for byte by make_pdfs.py
+#   info.pdf, incremental.pdf, xmp-*.pdf, count-lie.pdf, prev-loop.pdf,
+#   broken-startxref.pdf, object-stream-inflates-too-far.pdf
+#                                          written byte for byte by make_pdfs.py
 #   object-streams.pdf                     info.pdf with its objects in an object stream
 #   owner-password.pdf                     info.pdf, AES-256, owner password only
 #   user-password.pdf                      info.pdf, AES-256, user password "user"

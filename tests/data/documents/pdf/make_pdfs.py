@@ -123,6 +123,32 @@ def incremental(base, info_number, new_info, new_number):
     return base + bytes(update)
 
 
+def object_stream_file(info, blanks):
+    """Catalog and pages as usual; the Info dictionary in a deflated object stream that
+    goes on with blanks, found through a cross-reference stream."""
+    import struct
+    head = b"4 0 "
+    packer = zlib.compressobj(9)
+    data = packer.compress(head + info)
+    for _ in range(blanks >> 20):
+        data += packer.compress(b" " * (1 << 20))
+    data += packer.flush()
+    objects = {1: CATALOG, 2: PAGES, 3: PAGE,
+               5: b"<< /Type /ObjStm /N 1 /First %d /Length %d /Filter /FlateDecode >>\nstream\n"
+                  % (len(head), len(data)) + data + b"\nendstream"}
+    out, offsets = body(objects)
+    xref_at = len(out)
+    rows = b"\x00" + struct.pack(">I", 0) + b"\xff\xff"
+    for n in (1, 2, 3):
+        rows += b"\x01" + struct.pack(">I", offsets[n]) + b"\x00\x00"
+    rows += b"\x02" + struct.pack(">I", 5) + b"\x00\x00"
+    rows += b"\x01" + struct.pack(">I", offsets[5]) + b"\x00\x00"
+    rows += b"\x01" + struct.pack(">I", xref_at) + b"\x00\x00"
+    out += (b"6 0 obj\n<< /Type /XRef /Size 7 /W [1 4 2] /Root 1 0 R /Info 4 0 R /Length %d >>\n"
+            b"stream\n" % len(rows) + rows + b"\nendstream\nendobj\nstartxref\n%d\n%%%%EOF\n" % xref_at)
+    return bytes(out)
+
+
 def main(folder):
     out = Path(folder)
     files = {}
@@ -160,6 +186,9 @@ def main(folder):
 
     good = basic(b"<< /Title (Broken startxref) >>")
     files["broken-startxref.pdf"] = good.replace(b"startxref\n", b"startxref\n9")
+
+    # 33 MB of object stream from 33 KB: refused before qpdf inflates it whole.
+    files["object-stream-inflates-too-far.pdf"] = object_stream_file(b"<< /Title (Too far) >>", 33 << 20)
 
     for name, data in files.items():
         (out / name).write_bytes(data)
