@@ -8,6 +8,8 @@
 #include "metadata/DocumentProperties.h"
 #include "metadata/PreadGsfInput.h"
 #include "metadata/PropertySet.h"
+#include "metadata/documents/PackageDocument.h"
+#include "metadata/documents/PdfDocument.h"
 
 #include <QFile>
 
@@ -21,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -145,20 +148,76 @@ bool startsWithSignature(const char *head, qint64 length)
            && std::memcmp(head, kCompoundSignature, sizeof kCompoundSignature) == 0;
 }
 
+bool startsLikeZip(const char *head, qint64 length)
+{
+    return length >= 4 && std::memcmp(head, "PK\x03\x04", 4) == 0;
+}
+
+// PDF readers accept the header anywhere in the first kilobyte (some writers put a line
+// of their own before it).
+bool holdsPdfHeader(const char *head, qint64 length)
+{
+    if (length <= 0)
+        return false;
+    const QByteArrayView first(head, qMin<qint64>(length, 1024));
+    return first.indexOf(QByteArrayView("%PDF-")) >= 0;
+}
+
+DocumentRead compoundDocument(int fd, const struct stat &st, const QByteArray &nativePath, const char *block,
+                              qint64 got)
+{
+    initialiseGsf();
+    DocumentRead read;
+    if (st.st_size < kBlockRead) {
+        // The whole file, as it was when read: a file that grows meanwhile is read as it was.
+        read.info = readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block), gsf_off_t(got), FALSE));
+        return read;
+    }
+    // Read with pread, a block at a time, only where the container points.
+    read.info = readContainer(preadGsfInputNew(fd, gsf_off_t(st.st_size), nativePath.constData(),
+                                               reinterpret_cast<const guint8 *>(block), gsf_off_t(got)));
+    return read;
+}
+
+DocumentRead packageDocument(int fd, const struct stat &st, const char *block, qint64 got)
+{
+    DocumentRead read;
+    const bool whole = st.st_size < kBlockRead;
+    const ZipArchive::ReadAt source = whole ? ZipArchive::inMemory(QByteArrayView(block, got))
+                                            : ZipArchive::ReadAt([fd](qint64 offset, char *into, qint64 count) {
+                                                  return ::readAt(fd, into, count, offset);
+                                              });
+    readPackageDocument(source, whole ? got : qint64(st.st_size), &read.info, &read.problem);
+    return read;
+}
+
+DocumentRead pdfDocument(int fd, const struct stat &st, const char *block, qint64 got)
+{
+    DocumentRead read;
+    if (st.st_size < kBlockRead)
+        readPdfDocument(QByteArrayView(block, got), &read.info, &read.problem);
+    else
+        readPdfDocument(fd, qint64(st.st_size), &read.info, &read.problem);
+    return read;
+}
+
 } // namespace
 
-DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
+DocumentRead readDocument(const QByteArray &nativePath)
 {
+    DocumentRead read;
     if (nativePath.isEmpty() || nativePath.contains('\0'))
-        return DocumentInfo();
+        return read;
     // O_NONBLOCK: opening a FIFO (or a device) must not wait for a writer; only regular
     // files go on from here.
     UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd)
-        return DocumentInfo();
+    if (!fd) {
+        read.problem = QStringLiteral("Cannot open the file: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return read;
+    }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return DocumentInfo();
+        return read;
 
     // A file smaller than the block is read whole at once: its signature and container
     // then cost no further system call. Of a larger one the first sector's worth is read,
@@ -166,20 +225,21 @@ DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
     std::unique_ptr<char[]> block(new char[kBlockRead]);
     const qint64 wanted = st.st_size < kBlockRead ? qint64(st.st_size) : kHeadRead;
     const qint64 got = readAt(fd.get(), block.get(), wanted, 0);
-    // Most files handed to us that are not compound files (plain text named .doc, Jet
-    // databases, WordPerfect) stop here without a container being built.
-    if (!startsWithSignature(block.get(), got))
-        return DocumentInfo();
+    // The content, not the name, chooses the reader: an encrypted .docx is a compound file
+    // and a renamed file is read as what it is. Most files that are none of these (plain
+    // text named .doc, Jet databases, WordPerfect) stop here without a reader being built.
+    if (startsWithSignature(block.get(), got))
+        return compoundDocument(fd.get(), st, nativePath, block.get(), got);
+    if (startsLikeZip(block.get(), got))
+        return packageDocument(fd.get(), st, block.get(), got);
+    if (holdsPdfHeader(block.get(), got))
+        return pdfDocument(fd.get(), st, block.get(), got);
+    return read;
+}
 
-    initialiseGsf();
-    if (st.st_size < kBlockRead) {
-        // The whole file, as it was when read: a file that grows meanwhile is read as it was.
-        return readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got),
-                                                  FALSE));
-    }
-    // Read with pread, a block at a time, only where the container points.
-    return readContainer(preadGsfInputNew(fd.get(), gsf_off_t(st.st_size), nativePath.constData(),
-                                          reinterpret_cast<const guint8 *>(block.get()), gsf_off_t(got)));
+DocumentInfo GetDocumentInfo(const QByteArray &nativePath)
+{
+    return readDocument(nativePath).info;
 }
 
 DocumentInfo GetDocumentInfo(const QString &path)

@@ -6,11 +6,29 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Reads the summary properties of a compound document (.doc, .xls, .ppt and the other
-// OLE2 files). Never fails towards the caller: a file that cannot be opened, is not a
-// regular file, is not a compound file or has no property streams gives empty fields,
-// and a damaged property leaves its own field empty. The file is opened by nativePath, its
-// name's bytes as the file system gives them.
+// The error number of a document whose properties could not be read, in the log.
+namespace DocumentErrors {
+enum : qint32 { NotRead = 1010 };
+}
+
+// The summary properties of one document, and why they could not be read.
+struct DocumentRead
+{
+    DocumentInfo info;
+    // Empty when the properties were read, or when the file holds none a reader knows of;
+    // else a short reason for the log ("Cannot open the file: ...", "needs a password").
+    QString problem;
+};
+
+// Reads the summary properties of a document. Its first bytes choose the reader: a
+// compound document (.doc, .xls, .ppt and the other OLE2 files, an encrypted .docx too),
+// a ZIP package (OOXML or OpenDocument) or a PDF. A file that is none of them, is not a
+// regular file or has no properties gives empty fields and no problem, and a damaged
+// property of a compound document leaves its own field empty, as it always has. The file
+// is opened by nativePath, its name's bytes as the file system gives them.
+DocumentRead readDocument(const QByteArray &nativePath);
+
+// The fields of readDocument alone.
 DocumentInfo GetDocumentInfo(const QByteArray &nativePath);
 // The same for a path given as text (UTF-8).
 DocumentInfo GetDocumentInfo(const QString &path);

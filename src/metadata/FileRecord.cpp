@@ -68,11 +68,11 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
     const QString type = RowValues::typeWord(record.facts.name);
     if (needs.document && RowValues::isDocumentType(type)) {
         record.hasDocument = true;
-        record.document = GetDocumentInfo(record.facts.nativePath);
-        // The document reader gives empty fields for a file it cannot open, the same as for
-        // a file without properties; only a listener needs to tell the two apart.
-        if (problems && ::access(record.facts.nativePath.constData(), R_OK) != 0)
-            problems->fileNotRead(record.path, QStringLiteral("Cannot open the file: ") + systemError(errno));
+        DocumentRead read = readDocument(record.facts.nativePath);
+        record.document = std::move(read.info);
+        record.documentProblem = std::move(read.problem);
+        if (problems && !record.documentProblem.isEmpty())
+            problems->fileNotRead(record.path, record.documentProblem);
     }
     if (needs.image && RowValues::isImageType(type)) {
         record.imageAsked = true;

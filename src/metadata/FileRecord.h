@@ -46,6 +46,7 @@ struct FileRecord
     bool hasDocument = false;  // a document whose properties were asked for (fields empty
                                // when it cannot be opened, as for one without properties)
     DocumentInfo document;
+    QString documentProblem;   // why the document's properties could not be read, or empty
     bool imageAsked = false;   // an image whose facts were asked for; image.ok says if read
     ImageInfoResult image;
 

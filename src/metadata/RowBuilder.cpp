@@ -3,6 +3,7 @@
 #include "core/FileNameBytes.h"
 #include "metadata/ColumnTable.h"
 #include "metadata/DocumentCells.h"
+#include "metadata/DocumentReader.h"
 #include "metadata/ErrorLog.h"
 #include "metadata/FileRecord.h"
 #include "metadata/ResultColumns.h"
@@ -37,6 +38,14 @@ QString rowKey(const FileRecord &record)
     return FileNameBytes::isValidUtf8(record.nativePath) ? record.path : FileNameBytes::escaped(record.nativePath);
 }
 
+// A document whose properties could not be read keeps the rest of its row; the log names
+// the file, since a row's cells cannot say why they are empty.
+Failure documentFailure(const FileRecord &record)
+{
+    return Failure{DocumentErrors::NotRead, record.path + QStringLiteral(": ") + record.documentProblem,
+                   QStringLiteral("GetDocumentInfo")};
+}
+
 } // namespace
 
 GridModel::Row gridRowOf(const FileRecord &record, int selectedDriveType)
@@ -63,6 +72,8 @@ void AddGeneral(GridModel &grid, const FileRecord &record, int selectedDriveType
         ErrorLog::append(Failure{35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("Quillfen")});
         return;
     }
+    if (!record.documentProblem.isEmpty())
+        ErrorLog::append(documentFailure(record));
     if (record.imageAsked && !record.image.ok)
         ErrorLog::append(record.image.failure);
 }

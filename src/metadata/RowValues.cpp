@@ -27,9 +27,18 @@ QString typeWord(const QString &fileName)
 
 bool isDocumentType(const QString &typeWord)
 {
-    static const QStringList types = {QStringLiteral("DOC"), QStringLiteral("XLS"), QStringLiteral("PPT"),
-                                       QStringLiteral("WPD"), QStringLiteral("MDB"), QStringLiteral("VSD"),
-                                       QStringLiteral("WKS")};
+    // The compound documents first, then today's packages and PDF; which reader a file
+    // gets is decided by its content.
+    static const QStringList types = {
+        QStringLiteral("DOC"),  QStringLiteral("XLS"),  QStringLiteral("PPT"),  QStringLiteral("WPD"),
+        QStringLiteral("MDB"),  QStringLiteral("VSD"),  QStringLiteral("WKS"),  QStringLiteral("DOT"),
+        QStringLiteral("XLT"),  QStringLiteral("POT"),  QStringLiteral("PPS"),  QStringLiteral("DOCX"),
+        QStringLiteral("DOCM"), QStringLiteral("DOTX"), QStringLiteral("DOTM"), QStringLiteral("XLSX"),
+        QStringLiteral("XLSM"), QStringLiteral("XLTX"), QStringLiteral("XLTM"), QStringLiteral("PPTX"),
+        QStringLiteral("PPTM"), QStringLiteral("POTX"), QStringLiteral("POTM"), QStringLiteral("PPSX"),
+        QStringLiteral("PPSM"), QStringLiteral("ODT"),  QStringLiteral("OTT"),  QStringLiteral("ODS"),
+        QStringLiteral("OTS"),  QStringLiteral("ODP"),  QStringLiteral("OTP"),  QStringLiteral("ODG"),
+        QStringLiteral("OTG"),  QStringLiteral("PDF")};
     return types.contains(typeWord);
 }
 

@@ -79,6 +79,11 @@ private Q_SLOTS:
             << false << "";
         QTest::newRow("document, its columns not asked for")
             << "letter.doc" << "documents/lo-writer.doc" << QList<int>{7, 35} << false << "" << false << false << "";
+        QTest::newRow("the content chooses the reader: a compound document named .docx")
+            << "letter.docx" << "documents/lo-writer.doc" << all << true << QStringLiteral("Ana M\u00fcller") << false
+            << false << "";
+        QTest::newRow("a package that cannot be read keeps the rest, and is told")
+            << "broken.docx" << "=PK\x03\x04 not really a package" << all << true << "" << false << false << "*";
         QTest::newRow("document that is plain text: empty fields, not a failure")
             << "note.doc" << "=plain text" << all << true << "" << false << false << "";
         QTest::newRow("image") << "photo.jpg" << "images/jpeg-640x480.jpg" << all << false << "" << true << true << "";

@@ -136,7 +136,7 @@ QStringList libreOfficeOdf(bool withCounts)
 // LibreOffice's OOXML export of the same sources: dc:creator is the initial creator,
 // keywords joined by blanks, the statistics from the source, and the zone-less times
 // labelled UTC (so they show one or two hours later than in its ODF files).
-QStringList libreOfficeOoxml(bool withPages)
+QStringList libreOfficeOoxml()
 {
     return expectedCells({
         {Title, title},
@@ -145,7 +145,7 @@ QStringList libreOfficeOoxml(bool withPages)
         {Keywords, QStringLiteral("annual report zürich")},
         {Version, QStringLiteral("15.0000")},
         {TemplateName, QStringLiteral("Letter")},
-        {PageCount, withPages ? QStringLiteral("3") : QString()},
+        {PageCount, QStringLiteral("3")},
         {WordCount, QStringLiteral("1234")},
         {CharacterCount, QStringLiteral("4000")},
         {Paragraphs, QStringLiteral("56")},
@@ -215,11 +215,12 @@ void TestPackageDocuments::cellsFromFixtures_data()
     QTest::newRow("odp from LibreOffice") << "lo-impress.odp" << libreOfficeOdf(false);
     QTest::newRow("odg from LibreOffice") << "lo-draw.odg" << libreOfficeOdf(false);
 
-    QTest::newRow("docx from LibreOffice") << "lo-writer.docx" << libreOfficeOoxml(true);
-    QTest::newRow("dotx from LibreOffice") << "lo-writer.dotx" << libreOfficeOoxml(true);
-    QTest::newRow("xlsx from LibreOffice") << "lo-calc.xlsx" << libreOfficeOoxml(true);
-    // A presentation's app.xml counts slides, not pages: its Pages is not shown.
-    QTest::newRow("pptx from LibreOffice") << "lo-impress.pptx" << libreOfficeOoxml(false);
+    QTest::newRow("docx from LibreOffice") << "lo-writer.docx" << libreOfficeOoxml();
+    QTest::newRow("dotx from LibreOffice") << "lo-writer.dotx" << libreOfficeOoxml();
+    QTest::newRow("xlsx from LibreOffice") << "lo-calc.xlsx" << libreOfficeOoxml();
+    // A presentation's slides are not pages: only a Pages element that a writer stored (here
+    // LibreOffice, from its source's statistics) fills the cell.
+    QTest::newRow("pptx from LibreOffice") << "lo-impress.pptx" << libreOfficeOoxml();
 
     QTest::newRow("docx as Word writes it") << "word.docx" << expectedCells({
         {Title, QStringLiteral("Quarterly Report – Q3")},

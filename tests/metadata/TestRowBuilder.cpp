@@ -210,6 +210,22 @@ private Q_SLOTS:
         QCOMPARE(logLines(), QStringList());
     }
 
+    void unreadableDocumentKeepsTheRowAndLogsItsPath()
+    {
+        // A ZIP signature with nothing behind it, named like a package.
+        const QString path = make(QStringLiteral("minutes.docx"), 0, QByteArray("PK\x03\x04", 4) + "cut short");
+        AddGeneral(m_grid, record(path), DriveType::Fixed);
+        QCOMPARE(m_grid.rows(), 1);
+        QCOMPARE(m_grid.cellText(0, Name), QStringLiteral("minutes.docx"));
+        for (int k = DocTitle; k <= Creator; ++k)
+            QCOMPARE(m_grid.cellText(0, k), QString());
+        const QStringList log = logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].contains(QStringLiteral("Error No : 1010  Description :") + path + QStringLiteral(": damaged ZIP package: ")),
+                 qPrintable(log[0]));
+        QVERIFY2(log[0].endsWith(QStringLiteral(" Source : GetDocumentInfo")), qPrintable(log[0]));
+    }
+
     void documentAndImageRowsGetTheirColumns()
     {
         const QString doc = m_files.filePath(QStringLiteral("letter.DOC"));
