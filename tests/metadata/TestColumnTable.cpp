@@ -58,6 +58,12 @@ void TestColumnTable::gridAndExportAgree_data()
 
     QTest::newRow("document") << "letter.doc" << "documents/lo-writer.doc" << int(DriveType::Fixed)
                               << QList<int>{Type + 1, Author + 1, RevisionNo + 1};
+    QTest::newRow("OOXML") << "report.docx" << "documents/packages/word.docx" << int(DriveType::Fixed)
+                           << QList<int>{Author + 1, PageCount + 1, DateOfCreation + 1, EditTime + 1, Version + 1};
+    QTest::newRow("OpenDocument") << "letter.odt" << "documents/packages/lo-writer.odt" << int(DriveType::Fixed)
+                                  << QList<int>{Author + 1, WordCount + 1, DateLastSaved + 1};
+    QTest::newRow("PDF") << "info.pdf" << "documents/pdf/info.pdf" << int(DriveType::Fixed)
+                         << QList<int>{DocTitle + 1, PageCount + 1, Creator + 1};
     QTest::newRow("jpeg") << "photo.JPG" << "images/jpeg-640x480.jpg" << int(DriveType::Fixed)
                           << QList<int>{Width + 1, BitDepth + 1, ColorRep + 1, Compression + 1};
     QTest::newRow("tiff pages") << "fax.tif" << "images/tiff-3pages.tif" << int(DriveType::Fixed)

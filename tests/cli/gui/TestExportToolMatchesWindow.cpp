@@ -68,6 +68,13 @@ private Q_SLOTS:
         copyFixture(QStringLiteral("images/bmp-24bit-topdown.bmp"), QStringLiteral("sub/Deeper/picture.bmp"));
         copyFixture(QStringLiteral("images/gif-8bit.gif"), QStringLiteral("sub/.hidden.gif"));
         copyFixture(QStringLiteral("documents/empty.doc"), QStringLiteral("$RECYCLE.BIN/never.doc"));
+        // Today's documents, one of each reader, and two that cannot be read.
+        copyFixture(QStringLiteral("documents/packages/word.docx"), QStringLiteral("sub/Quarterly.docx"));
+        copyFixture(QStringLiteral("documents/packages/lo-writer.odt"), QStringLiteral("sub/Letter.odt"), march5);
+        copyFixture(QStringLiteral("documents/packages/strict.xlsx"), QStringLiteral("budget 2026.xlsx"));
+        copyFixture(QStringLiteral("documents/pdf/info.pdf"), QStringLiteral("sub/Deeper/info.pdf"));
+        copyFixture(QStringLiteral("documents/pdf/user-password.pdf"), QStringLiteral("locked.pdf"));
+        copyFixture(QStringLiteral("documents/packages/truncated.docx"), QStringLiteral("cut.docx"));
         settleAccessTimes(m_tree.path());
     }
 
