@@ -40,10 +40,11 @@ unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked"
 # The libraries of this architecture only: /lib32 and others hold namesakes.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-declare -A linked   # program -> the sonames it needs
+declare -A linked   # program (or the PDF module) -> the sonames it needs
 paths=()
-for program in quillfen quillfen-export; do
-  linked[$program]=$(objdump -p "$unpacked/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
+binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so)
+for program in "${binaries[@]}"; do
+  linked[$program]=$(objdump -p "$unpacked/usr/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
   for soname in ${linked[$program]}; do
     paths+=("/lib/$multiarch/$soname" "/usr/lib/$multiarch/$soname")
   done
@@ -52,7 +53,7 @@ done
 # stderr, which is not wanted here).
 mapfile -t paths < <(printf '%s\n' "${paths[@]}" | sort -u)
 holders=$(dpkg -S "${paths[@]}" 2>/dev/null || true)
-for program in quillfen quillfen-export; do
+for program in "${binaries[@]}"; do
   for soname in ${linked[$program]}; do
     owner=$(awk -v tail="/$multiarch/$soname" \
                 'substr($0, length($0) - length(tail) + 1) == tail { print; exit }' <<<"$holders" | cut -d: -f1)
@@ -80,7 +81,7 @@ done
 
 # The files, all under /usr.
 list=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#')
-for f in /usr/bin/quillfen /usr/bin/quillfen-export "/usr/share/applications/$id.desktop" \
+for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
          /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz; do
   grep -qx "$f" <<<"$list" || fail "$f not in the package"
@@ -99,6 +100,10 @@ exported=$("$unpacked/usr/bin/quillfen-export" -c Name "$unpacked/usr/share/quil
 for f in "$source"/resources/beside-program/*; do
   grep -q "$(basename "$f")" <<<"$exported" || fail "quillfen-export from the package did not list $(basename "$f")"
 done
+# The PDF reader is a module the tool loads from beside its folder.
+mkdir "$work/pdf" && cp "$source/tests/data/documents/pdf/lo-writer.pdf" "$work/pdf/"
+title=$("$unpacked/usr/bin/quillfen-export" -c DocTitle "$work/pdf" | tail -n 1 | tr -d '\r')
+[ "$title" = "Annual Review 2003" ] || fail "quillfen-export from the package read the PDF title '$title'"
 status=0
 HOME=$work/home QT_QPA_PLATFORM=offscreen timeout 6 "$unpacked/usr/bin/quillfen" "$work" >"$work/gui.log" 2>&1 || status=$?
 [ $status -eq 124 ] || { fail "quillfen from the package ended with $status"; cat "$work/gui.log" >&2; }

@@ -1,350 +1,102 @@
 #include "metadata/documents/PdfDocument.h"
 
-#include "metadata/documents/PreadPdfInput.h" // first: it sets up qpdf's headers
-
 #include "metadata/documents/DocumentDates.h"
-#include "metadata/documents/PdfRecoveryBudget.h"
+#include "metadata/documents/PdfFacts.h"
 #include "metadata/documents/XmpPacket.h"
 
-#include "core/ReadAt.h"
+#include <QByteArray>
+#include <QFileInfo>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/BufferInputSource.hh>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFLogger.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
-#include <exception>
-#include <functional>
-#include <iterator>
-#include <map>
-#include <memory>
-#include <set>
-#include <stdexcept>
+#include <dlfcn.h>
 
 namespace {
 
-// Rebuilding a damaged file's cross-references means reading all of it, about 250 ms a
-// MB; beyond this size a damaged file is given up on instead of holding up a whole listing.
-constexpr qint64 kMostRecovered = 8 * 1024 * 1024;
-// Recovery's work follows the lines (see PdfRecoveryBudget.h): 65,536 of them is what an
-// 8 MB file of compressed streams holds (recovered in about 0.15 s); the costliest lines
-// seen, each opening a "trailer <<" that recovery tries to parse, take 80 µs each.
-constexpr qint64 kMostRecoveredLines = 65536;
-// An intact recovery reads a file a few times over (its start, then the objects asked
-// for); rereading beyond this means recovery is skipping the same lines again and again.
-qint64 recoveryReadBudget(qint64 size)
+// The PDF module lies beside the program's folder, in lib/quillfen: the build tree and an
+// installation are laid out alike (bin/ and lib/quillfen/ side by side).
+QByteArray modulePath()
 {
-    return 16 * size + 1024 * 1024;
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFile::encodeName(QFileInfo(program).absolutePath() + QStringLiteral("/../lib/quillfen/quillfen-pdf.so"));
 }
-// An XMP packet is a few KB; a larger /Metadata stream is not read, nor inflated beyond it.
-constexpr qint64 kMostXmp = 1024 * 1024;
 
-const char kName[] = "PDF";
-
-// An object stream holds dictionaries and arrays only: a few hundred KB at most in the
-// files seen. qpdf inflates a whole object stream into memory to take one object out of
-// it, however far it inflates: a 1 MB file made it hold 1 GB for two minutes.
-constexpr qint64 kMostObjectStream = 32 * 1024 * 1024;
-
-// Counts a stream's decoded bytes, keeping them when asked to, up to a cap; more makes it
-// stop the decoding.
-class CappedSink : public Pipeline
+struct Module
 {
-public:
-    CappedSink(qint64 cap, QByteArray *kept) : Pipeline("capped sink", nullptr), m_cap(cap), m_kept(kept) {}
-
-    void write(unsigned char const *data, size_t length) override
-    {
-        if (m_overflowed || qint64(length) > m_cap - m_count) {
-            m_overflowed = true;
-            throw std::length_error("stream too long");
-        }
-        m_count += qint64(length);
-        if (m_kept)
-            m_kept->append(reinterpret_cast<const char *>(data), qsizetype(length));
-    }
-    void finish() override {}
-    bool overflowed() const { return m_overflowed; }
-
-private:
-    qint64 m_cap;
-    QByteArray *m_kept;
-    qint64 m_count = 0;
-    bool m_overflowed = false;
+    ReadPdfFacts read = nullptr;
+    QString problem;  // why it could not be loaded
 };
 
-// Every object the reader uses passes through here before it is first looked into: one
-// that lives in an object stream has that stream inflated here first, once, within
-// kMostObjectStream; a longer one ends the read as damaged.
-class ObjectStreamGuard
+// Loaded once, on the first PDF; never unloaded.
+const Module &module()
 {
-public:
-    explicit ObjectStreamGuard(QPDF &pdf) : m_pdf(pdf), m_objects(pdf.getXRefTable()) {}
-
-    QPDFObjectHandle operator()(QPDFObjectHandle object)
-    {
-        if (!object.isIndirect())
-            return object;
-        const auto entry = m_objects.find(object.getObjGen());
-        if (entry == m_objects.end() || entry->second.getType() != 2)
-            return object;
-        const int stream = entry->second.getObjStreamNumber();
-        if (!m_checked.insert(stream).second)
-            return object;
-        QPDFObjectHandle objectStream = m_pdf.getObjectByID(stream, 0);
-        if (objectStream.isStream()) {
-            CappedSink sink(kMostObjectStream, nullptr);
-            objectStream.pipeStreamData(&sink, nullptr, 0, qpdf_dl_specialized, /*suppress_warnings=*/true,
-                                        /*will_retry=*/false);
-            if (sink.overflowed())
-                throw std::length_error("object stream inflates too far");
+    static const Module loaded = [] {
+        Module m;
+        const QByteArray path = modulePath();
+        void *handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            m.problem = QStringLiteral("the PDF reader cannot be loaded: ") + QString::fromLocal8Bit(::dlerror());
+            return m;
         }
-        return object;
-    }
-
-    // The highest object number the cross-references list. QPDF::getObjectCount gives the
-    // same, but first resolves every object in the file: 40 ms for a 1,000-page file,
-    // where the whole read takes 15 without it.
-    qint64 highestObjectNumber() const
-    {
-        return m_objects.empty() ? 0 : m_objects.rbegin()->first.getObj();
-    }
-
-private:
-    QPDF &m_pdf;
-    const std::map<QPDFObjGen, QPDFXRefEntry> m_objects;
-    std::set<int> m_checked;
-};
-
-// qpdf's default logger writes to the process's standard error; the reader's callers
-// report a damaged file themselves.
-std::shared_ptr<QPDFLogger> silentLogger()
-{
-    auto logger = QPDFLogger::create();
-    logger->setInfo(logger->discard());
-    logger->setWarn(logger->discard());
-    logger->setError(logger->discard());
-    return logger;
+        m.read = reinterpret_cast<ReadPdfFacts>(::dlsym(handle, QUILLFEN_PDF_ENTRY));
+        if (!m.read)
+            m.problem = QStringLiteral("the PDF reader cannot be loaded: no entry point in ") + QFile::decodeName(path);
+        return m;
+    }();
+    return loaded;
 }
 
-QString textOf(QPDFObjectHandle value)
+// Info entries fill their cells; XMP only those whose entry is missing.
+DocumentInfo documentOf(const PdfFacts &facts)
 {
-    return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
-}
-
-// The root page node's /Count when it is believable: a count above the number of objects
-// in the file cannot be true. The page tree itself is never walked (it can be huge or loop).
-QString pageCountOf(ObjectStreamGuard &guard, QPDFObjectHandle root)
-{
-    QPDFObjectHandle pages = guard(root.getKey("/Pages"));
-    if (!pages.isDictionary())
-        return QString();
-    QPDFObjectHandle count = guard(pages.getKey("/Count"));
-    if (!count.isInteger())
-        return QString();
-    const long long value = count.getIntValue();
-    if (value < 0 || value > guard.highestObjectNumber())
-        return QString();
-    return QString::number(value);
-}
-
-// The catalog's XMP packet, empty when there is none, it is too long or cannot be decoded.
-QByteArray xmpPacketOf(ObjectStreamGuard &guard, QPDFObjectHandle root)
-{
-    QPDFObjectHandle metadata = guard(root.getKey("/Metadata"));
-    if (!metadata.isStream())
-        return QByteArray();
-    QPDFObjectHandle length = guard(metadata.getDict().getKey("/Length"));
-    if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > kMostXmp)
-        return QByteArray();
-    QByteArray packet;
-    CappedSink capped(kMostXmp, &packet);
-    bool filtered = false;
-    const bool piped = metadata.pipeStreamData(&capped, &filtered, 0, qpdf_dl_generalized,
-                                               /*suppress_warnings=*/true, /*will_retry=*/false);
-    if (!piped || !filtered || capped.overflowed())
-        return QByteArray();
-    return packet;
-}
-
-// The facts of an opened PDF. An Info entry that is present decides its cell, even when it
-// is empty or not a string; the XMP packet is read only for entries that are missing.
-DocumentInfo documentOf(QPDF &pdf)
-{
-    ObjectStreamGuard guard(pdf);
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    QPDFObjectHandle infoDictionary = guard(trailer.getKey("/Info"));
-    if (!infoDictionary.isDictionary())
-        infoDictionary = QPDFObjectHandle::newDictionary();
-    // A file without a catalog is damaged, however well its cross-references read.
-    guard(trailer.getKey("/Root"));
-    QPDFObjectHandle root = pdf.getRoot();
-
     DocumentInfo info;
-    info.pageCount = pageCountOf(guard, root);
-
-    struct Entry
-    {
-        const char *key;
-        QString *text;
-        QString XmpPacket::Values::*fromXmp;
+    info.pageCount = facts.pageCount;
+    const XmpPacket::Values xmp = facts.xmp.isEmpty() ? XmpPacket::Values() : XmpPacket::read(facts.xmp);
+    const auto text = [](const PdfFacts::Entry &entry, const QString &fromXmp) {
+        return entry.present ? entry.text : fromXmp;
     };
-    const Entry texts[] = {
-        {"/Title", &info.title, &XmpPacket::Values::title},
-        {"/Subject", &info.subject, &XmpPacket::Values::description},
-        {"/Author", &info.author, &XmpPacket::Values::creator},
-        {"/Keywords", &info.keywords, &XmpPacket::Values::keywords},
-        {"/Producer", &info.applicationName, &XmpPacket::Values::producer},
-        {"/Creator", &info.creator, &XmpPacket::Values::creatorTool},
+    info.title = text(facts.title, xmp.title);
+    info.subject = text(facts.subject, xmp.description);
+    info.author = text(facts.author, xmp.creator);
+    info.keywords = text(facts.keywords, xmp.keywords);
+    info.applicationName = text(facts.producer, xmp.producer);
+    info.creator = text(facts.creator, xmp.creatorTool);
+    const auto date = [](const PdfFacts::Entry &entry, const QString &fromXmp) {
+        return entry.present ? DocumentDates::fromPdf(entry.text)
+                             : DocumentDates::fromIso8601(fromXmp, DocumentDates::WithoutZone::WallClock);
     };
-    struct DateEntry
-    {
-        const char *key;
-        QString *text;
-        QDateTime *value;
-        QString XmpPacket::Values::*fromXmp;
-    };
-    const DateEntry dates[] = {
-        {"/CreationDate", &info.dateOfCreation, &info.dateOfCreationValue, &XmpPacket::Values::createDate},
-        {"/ModDate", &info.dateLastSaved, &info.dateLastSavedValue, &XmpPacket::Values::modifyDate},
-    };
-
-    // An entry whose value is null counts as missing, as PDF has it. The value is guarded
-    // before anything looks into it (hasKey would).
-    const auto valueOf = [&](const char *key) { return guard(infoDictionary.getKey(key)); };
-    bool textMissing[std::size(texts)] = {};
-    bool dateMissing[std::size(dates)] = {};
-    bool anyMissing = false;
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        QPDFObjectHandle value = valueOf(texts[i].key);
-        textMissing[i] = value.isNull();
-        anyMissing = anyMissing || textMissing[i];
-        *texts[i].text = textOf(value);
-    }
-    for (size_t i = 0; i < std::size(dates); ++i) {
-        QPDFObjectHandle value = valueOf(dates[i].key);
-        dateMissing[i] = value.isNull();
-        anyMissing = anyMissing || dateMissing[i];
-        DocumentDates::setDate(DocumentDates::fromPdf(textOf(value)), dates[i].text, dates[i].value);
-    }
-    if (!anyMissing)
-        return info;
-
-    const QByteArray packet = xmpPacketOf(guard, root);
-    if (packet.isEmpty())
-        return info;
-    const XmpPacket::Values xmp = XmpPacket::read(packet);
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        if (textMissing[i])
-            *texts[i].text = xmp.*texts[i].fromXmp;
-    }
-    for (size_t i = 0; i < std::size(dates); ++i) {
-        if (dateMissing[i])
-            DocumentDates::setDate(DocumentDates::fromIso8601(xmp.*dates[i].fromXmp,
-                                                              DocumentDates::WithoutZone::WallClock),
-                                   dates[i].text, dates[i].value);
-    }
+    DocumentDates::setDate(date(facts.creationDate, xmp.createDate), &info.dateOfCreation, &info.dateOfCreationValue);
+    DocumentDates::setDate(date(facts.modDate, xmp.modifyDate), &info.dateLastSaved, &info.dateLastSavedValue);
     return info;
 }
 
-using Opener = std::function<void(QPDF &)>;
-
-QString firstLine(const std::string &message)
+bool readFrom(const PdfSource &source, DocumentInfo *info, QString *problem)
 {
-    const QString text = QString::fromStdString(message);
-    return text.left(text.indexOf(QLatin1Char('\n'))).trimmed();
-}
-
-// One attempt at reading: open is handed a QPDF set up to say nothing and to recover (or
-// not), and makes it process the file.
-bool attempt(const Opener &open, bool recover, DocumentInfo *info,
-             QString *problem, bool *passwordNeeded)
-{
-    try {
-        QPDF pdf;
-        pdf.setLogger(silentLogger());
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(recover);
-        open(pdf);
-        *info = documentOf(pdf);
-        return true;
-    } catch (const QPDFExc &e) {
-        *passwordNeeded = e.getErrorCode() == qpdf_e_password;
-        *problem = *passwordNeeded ? QStringLiteral("needs a password")
-                                   : QStringLiteral("damaged PDF: ") + firstLine(e.getMessageDetail());
-    } catch (const std::exception &e) {
-        *problem = QStringLiteral("damaged PDF: ") + firstLine(e.what());
-    }
-    return false;
-}
-
-// A recovering read of the whole file, bytes, within the budgets above.
-bool recover(QByteArrayView bytes, DocumentInfo *info, QString *problem, bool *passwordNeeded)
-{
-    if (bytes.size() > kMostRecovered || PdfRecoveryBudget::lineStarts(bytes) > kMostRecoveredLines)
-        return false;
-    // qpdf only reads the buffer; it wants it writable by type.
-    Buffer buffer(reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data())), size_t(bytes.size()));
-    const Opener open = [&buffer, size = bytes.size()](QPDF &pdf) {
-        pdf.processInputSource(PdfRecoveryBudget::budgeted(
-            std::make_shared<BufferInputSource>(kName, &buffer), recoveryReadBudget(size)));
-    };
-    return attempt(open, true, info, problem, passwordNeeded);
-}
-
-// Reads without recovery first: an intact file needs none, and a damaged large one would
-// cost seconds. A damaged file within the budgets is read again, whole, with recovery.
-// wholeFile gives the file's bytes for that, or fails.
-bool readWith(const Opener &open, qint64 size, const std::function<bool(QByteArray *)> &wholeFile,
-              DocumentInfo *info, QString *problem)
-{
-    DocumentInfo read;
-    QString reason;
-    bool passwordNeeded = false;
-    bool done = attempt(open, false, &read, &reason, &passwordNeeded);
-    QByteArray bytes;
-    if (!done && !passwordNeeded && size <= kMostRecovered && wholeFile(&bytes)) {
-        QString recoveredReason;
-        done = recover(bytes, &read, &recoveredReason, &passwordNeeded);
-        // A file that needs a password says so only once its cross-references are found.
-        if (passwordNeeded)
-            reason = recoveredReason;
-    }
-    *info = done ? read : DocumentInfo();
+    *info = DocumentInfo();
+    QString why;
+    const Module &m = module();
+    PdfFacts facts;
+    const bool read = m.read ? m.read(&source, &facts, &why) : (why = m.problem, false);
     if (problem)
-        *problem = done ? QString() : reason;
-    return done;
+        *problem = why;
+    if (!read)
+        return false;
+    *info = documentOf(facts);
+    return true;
 }
 
 } // namespace
 
 bool readPdfDocument(int fd, qint64 fileSize, DocumentInfo *info, QString *problem)
 {
-    return readWith(
-        [fd, fileSize](QPDF &pdf) {
-            pdf.processInputSource(std::make_shared<PreadPdfInput>(fd, fileSize, kName));
-        },
-        fileSize,
-        [fd, fileSize](QByteArray *bytes) {
-            bytes->resize(fileSize);
-            const qint64 got = readAt(fd, bytes->data(), fileSize, 0);
-            bytes->resize(qMax<qint64>(got, 0));
-            return got >= 0;
-        },
-        info, problem);
+    PdfSource source;
+    source.fd = fd;
+    source.size = fileSize;
+    return readFrom(source, info, problem);
 }
 
 bool readPdfDocument(QByteArrayView bytes, DocumentInfo *info, QString *problem)
 {
-    return readWith(
-        [bytes](QPDF &pdf) { pdf.processMemoryFile(kName, bytes.data(), size_t(bytes.size())); },
-        bytes.size(),
-        [bytes](QByteArray *whole) {
-            *whole = QByteArray::fromRawData(bytes.data(), bytes.size());
-            return true;
-        },
-        info, problem);
+    PdfSource source;
+    source.bytes = bytes.data() ? bytes.data() : "";
+    source.size = bytes.size();
+    return readFrom(source, info, problem);
 }

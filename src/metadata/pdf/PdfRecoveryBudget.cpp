@@ -1,4 +1,4 @@
-#include "metadata/documents/PdfRecoveryBudget.h"
+#include "metadata/pdf/PdfRecoveryBudget.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "metadata/documents/PreadPdfInput.h"
+#include "metadata/pdf/PreadPdfInput.h"
 
 #include "core/ReadAt.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "metadata/documents/PreadPdfInput.h" // first: it sets up qpdf's headers
+#include "metadata/pdf/PreadPdfInput.h" // first: it sets up qpdf's headers
 
 #include <QByteArrayView>
 
