@@ -16,11 +16,24 @@ const QLatin1String kTermsNamespace("http://purl.org/dc/terms/");
 const QLatin1String kAppNamespace("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
 const QLatin1String kStrictAppNamespace("http://purl.oclc.org/ooxml/officeDocument/extendedProperties");
 
+// The app.xml elements read; the others (heading pairs and titles of parts, which list every
+// sheet and name of a workbook) are passed over without building their text.
+bool isAppField(QStringView name)
+{
+    static const QStringList fields = {
+        QStringLiteral("Template"),   QStringLiteral("Pages"),       QStringLiteral("Words"),
+        QStringLiteral("Characters"), QStringLiteral("Lines"),       QStringLiteral("Paragraphs"),
+        QStringLiteral("TotalTime"),  QStringLiteral("Application"), QStringLiteral("Company"),
+        QStringLiteral("AppVersion"), QStringLiteral("LinksUpToDate")};
+    return fields.contains(name);
+}
+
 // Calls take(namespace, name, text) for each child of the root element whose root is in
-// one of the given namespaces (any, when none is given); deeper elements are skipped.
-template <typename Take>
+// one of the given namespaces (any, when none is given) and that wanted(name) accepts;
+// deeper elements are skipped.
+template <typename Take, typename Wanted>
 bool readChildren(QByteArrayView bytes, std::initializer_list<QLatin1String> rootNamespaces, Take take,
-                  QString *problem)
+                  QString *problem, Wanted wanted)
 {
     QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
     if (!GuardedXml::toRootElement(xml)) {
@@ -35,6 +48,10 @@ bool readChildren(QByteArrayView bytes, std::initializer_list<QLatin1String> roo
         return false;
     }
     while (xml.readNextStartElement()) {
+        if (!wanted(xml.name())) {
+            xml.skipCurrentElement();
+            continue;
+        }
         const QString ns = xml.namespaceUri().toString();
         const QString name = xml.name().toString();
         const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
@@ -82,7 +99,7 @@ bool readCore(QByteArrayView bytes, DocumentInfo *info, QString *problem)
             else if (name == QLatin1String("modified"))
                 modified = text;
         }
-    }, problem);
+    }, problem, [](QStringView) { return true; });
     if (!ok)
         return false;
     info->title = read.title;
@@ -130,7 +147,7 @@ bool readApp(QByteArrayView bytes, DocumentInfo *info, QString *problem)
             read.version = text;
         else if (name == QLatin1String("LinksUpToDate"))
             read.linksDirty = PropertyTexts::flag(text);
-    }, problem);
+    }, problem, isAppField);
     if (!ok)
         return false;
     info->templateName = read.templateName;

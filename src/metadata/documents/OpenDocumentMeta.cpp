@@ -42,6 +42,19 @@ bool readMeta(QXmlStreamReader &xml, DocumentInfo &read)
         }
         const bool dc = ns == kElementsNamespace;
         const bool meta = ns == kMetaNamespace;
+        // Only the elements below are read; the rest (user-defined properties, hyperlink
+        // behaviour, auto-reload) are passed over without building their text.
+        static const QStringList dcFields = {QStringLiteral("title"), QStringLiteral("subject"),
+                                             QStringLiteral("description"), QStringLiteral("creator"),
+                                             QStringLiteral("date")};
+        static const QStringList metaFields = {QStringLiteral("initial-creator"), QStringLiteral("keyword"),
+                                               QStringLiteral("generator"), QStringLiteral("editing-cycles"),
+                                               QStringLiteral("editing-duration"), QStringLiteral("creation-date"),
+                                               QStringLiteral("print-date")};
+        if (!(dc && dcFields.contains(name)) && !(meta && metaFields.contains(name))) {
+            xml.skipCurrentElement();
+            continue;
+        }
         const QString field = name.toString();
         const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
         if (xml.hasError())
