@@ -120,7 +120,12 @@ ImageInfoResult GetImageInfo(const QByteArray &nativePath)
     }
     if (!S_ISREG(st.st_mode))
         return failure(ImageErrors::NotRegularFile, QStringLiteral("Not a regular file"));
-    FdImageSource source(fd.get(), qint64(st.st_size));
+    return GetImageInfo(fd.get(), qint64(st.st_size), nativePath);
+}
+
+ImageInfoResult GetImageInfo(int fd, qint64 size, const QByteArray &nativePath)
+{
+    FdImageSource source(fd, size);
     const qsizetype slash = nativePath.lastIndexOf('/');
     return readImage(source, FileNameBytes::decoded(QByteArrayView(nativePath).sliced(slash + 1)));
 }
