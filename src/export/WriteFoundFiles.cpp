@@ -13,26 +13,44 @@ constexpr std::chrono::milliseconds WaitBetweenYields{10};
 
 } // namespace
 
-FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
-                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps)
+FoundFileReads::FoundFileReads(const ExportFileList &found, int from, const QList<int> &columns,
+                               std::function<bool(const QByteArray &)> skips)
+    : m_found(found), m_needs(RecordNeeds::of(columns)), m_skips(std::move(skips)), m_ahead(from)
 {
-    // Only what the chosen columns show is read: an export of the paths alone costs no
-    // more than the walk that found them.
-    const RecordNeeds needs = RecordNeeds::of(columns);
     // The files after the one being written are read meanwhile, in list order; the ones
     // the loop passes over are never read.
-    int ahead = from;
-    RecordPrefetch reads(
-        [&]() -> std::optional<RecordPrefetch::Entry> {
-            for (; ahead <= found.count(); ++ahead) {
-                QByteArray path = found.pathBytes(ahead);
-                if (!steps.skips(path))
-                    return RecordPrefetch::Entry{ahead++, std::move(path)};
+    m_reads = std::make_unique<RecordPrefetch>(
+        [this]() -> std::optional<RecordPrefetch::Entry> {
+            for (; m_ahead <= m_found.count(); ++m_ahead) {
+                QByteArray path = m_found.pathBytes(m_ahead);
+                if (!m_skips(path))
+                    return RecordPrefetch::Entry{m_ahead++, std::move(path)};
             }
             return std::nullopt;
         },
-        needs, true);
+        m_needs, true);
+}
 
+FoundFileReads::~FoundFileReads() = default;
+
+void FoundFileReads::restart()
+{
+    m_ahead = 1;
+}
+
+FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
+                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps)
+{
+    FoundFileReads reads(found, from, columns, [&steps](const QByteArray &path) { return steps.skips(path); });
+    return writeFoundFiles(reads, from, columns, selectedDriveType, sink, steps, true);
+}
+
+FoundFilesWritten writeFoundFiles(FoundFileReads &reads, int from, const QList<int> &columns,
+                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps, bool waitForReads)
+{
+    // Only what the chosen columns show is read: an export of the paths alone costs no
+    // more than the walk that found them.
+    const ExportFileList &found = reads.m_found;
     FoundFilesWritten result;
     result.next = from;
     for (; result.next <= found.count(); ++result.next) {
@@ -44,19 +62,21 @@ FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const Q
         const QByteArray path = found.pathBytes(result.next);
         if (steps.skips(path))
             continue;
-        while (!reads.ready(WaitBetweenYields)) {
+        if (!waitForReads && !reads.m_reads->ready(std::chrono::milliseconds(0)))
+            return result;
+        while (!reads.m_reads->ready(WaitBetweenYields)) {
             steps.yield();
             if (steps.stopRequested()) {
                 result.stopped = true;
                 return result;
             }
         }
-        std::optional<RecordPrefetch::Taken> taken = reads.take();
+        std::optional<RecordPrefetch::Taken> taken = reads.m_reads->take();
         // The reads follow this loop's own order, so the record is this file's; were it
         // not, the file is read here rather than written with another's facts.
         if (!taken || taken->entry.position != result.next) {
             taken = RecordPrefetch::Taken{};
-            taken->record = readFileRecord(path, needs, &steps);
+            taken->record = readFileRecord(path, reads.m_needs, &steps);
         }
         for (const RecordPrefetch::Problem &problem : std::as_const(taken->problems))
             steps.fileNotRead(problem.path, problem.reason);

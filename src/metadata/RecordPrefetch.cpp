@@ -38,8 +38,6 @@ RecordPrefetch::Taken RecordPrefetch::read(const Entry &entry) const
 
 void RecordPrefetch::fill()
 {
-    if (m_sourceEnded)
-        return;
     {
         // Topped up by half a window at a time, so that the readers wake once for several
         // files rather than once for each (a wake is a system call on both sides).
@@ -67,10 +65,8 @@ void RecordPrefetch::fill()
         if (held >= std::size_t(Window))
             break;
         std::optional<Entry> entry = m_source();
-        if (!entry) {
-            m_sourceEnded = true;
+        if (!entry)
             break;
-        }
         auto slot = std::make_unique<Slot>();
         slot->entry = std::move(*entry);
         {
@@ -117,13 +113,11 @@ bool RecordPrefetch::ready(std::chrono::milliseconds patience)
 std::optional<RecordPrefetch::Taken> RecordPrefetch::take()
 {
     if (m_inline) {
-        if (m_sourceEnded)
+        if (m_cancelled)
             return std::nullopt;
         const std::optional<Entry> entry = m_source();
-        if (!entry) {
-            m_sourceEnded = true;
+        if (!entry)
             return std::nullopt;
-        }
         return read(*entry);
     }
     fill();
@@ -162,5 +156,4 @@ void RecordPrefetch::cancel()
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_slots.clear();
     m_unstarted = 0;
-    m_sourceEnded = true;
 }

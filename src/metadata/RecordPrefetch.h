@@ -54,8 +54,8 @@ public:
         QList<Problem> problems;   // in the order they were told
     };
 
-    // The next file in the caller's order, or none once there are no more. Asked on the
-    // caller's thread only.
+    // The next file in the caller's order, or none while there is no other (it is asked
+    // again later: a list may grow while it is read). Asked on the caller's thread only.
     using Source = std::function<std::optional<Entry>()>;
 
     // Fixed: enough to keep a file server's round trips overlapping, few enough not to
@@ -73,10 +73,10 @@ public:
     RecordPrefetch &operator=(const RecordPrefetch &) = delete;
 
     // Waits at most patience for the next record; true when take() will not wait (the
-    // record is there, or the source has no more).
+    // record is there, or the source has none now).
     bool ready(std::chrono::milliseconds patience);
-    // The next file with its record, in source order, waiting for it if needed; none once
-    // the source has no more.
+    // The next file with its record, in source order, waiting for it if needed; none when
+    // the source has none now.
     std::optional<Taken> take();
     // No read starts any more; returns once every read begun has ended (each is the read of
     // one file). The records not taken are dropped; take() gives none after it.
@@ -100,7 +100,6 @@ private:
     RecordNeeds m_needs;
     bool m_collectProblems;
     bool m_inline;                  // nothing to read: no threads
-    bool m_sourceEnded = false;     // caller's thread only
 
     std::mutex m_mutex;
     std::condition_variable m_work;       // readers wait for entries

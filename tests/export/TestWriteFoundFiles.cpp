@@ -268,6 +268,47 @@ private Q_SLOTS:
         QCOMPARE(runningThreads(), threadsBefore);
     }
 
+    // A list written in parts while it grows (the command line at the walk's hand-overs),
+    // its reads kept from part to part: each part writes what is read and returns, the last
+    // waits for the rest; lines and messages as when read one at a time.
+    void aGrowingListWrittenInParts()
+    {
+        if (Unprivileged::isRoot()) {
+            QUILLFEN_VERIFY_UNPRIVILEGED();
+            return;
+        }
+        QTemporaryDir dir;
+        const QStringList all = mixedTree(dir.path());
+        const QList<int> columns = columnsButAccessed();
+        const QStringList expected = oneAtATime(all, columns);
+
+        QStringList shown;
+        class GrowingList : public ExportFileList
+        {
+        public:
+            explicit GrowingList(const QStringList &paths) : m_paths(paths) {}
+            int count() const override { return int(m_paths.size()); }
+            QString at(int position) const override { return m_paths.value(position - 1); }
+
+        private:
+            const QStringList &m_paths;
+        } list(shown);
+        EventSteps steps;
+        EventSink sink(steps.events);
+        FoundFileReads reads(list, 1, columns, [&steps](const QByteArray &path) { return steps.skips(path); });
+        int next = 1;
+        for (qsizetype part = 0; part < all.size(); part += 7) {
+            shown += all.mid(part, 7);
+            const FoundFilesWritten written = writeFoundFiles(reads, next, columns, 0, sink, steps, false);
+            QVERIFY(!written.stopped);
+            QVERIFY(written.next >= next);
+            next = written.next;
+        }
+        const FoundFilesWritten last = writeFoundFiles(reads, next, columns, 0, sink, steps, true);
+        QCOMPARE(last.next, int(all.size()) + 1);
+        QCOMPARE(steps.events, expected);
+    }
+
     // A record takes the facts of a document or an image from the descriptor its reader
     // reads: its line is the one the facts and readers give when each looks the path up,
     // for every fixture and for the files that cannot be read.
