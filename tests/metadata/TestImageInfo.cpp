@@ -391,12 +391,17 @@ void TestImageInfo::codeNamesOutsideTheFixtures_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("file 0") << ImageCodes::fileTypeName(0) << "Unknown";
     QTest::newRow("file 9") << ImageCodes::fileTypeName(9) << "WIF";
-    QTest::newRow("file 10") << ImageCodes::fileTypeName(10) << "";
+    QTest::newRow("file 13") << ImageCodes::fileTypeName(13) << "AVIF";
+    QTest::newRow("file 14") << ImageCodes::fileTypeName(14) << "";
     QTest::newRow("file -1") << ImageCodes::fileTypeName(-1) << "";
     QTest::newRow("compression 7") << ImageCodes::compressionName(7) << "RBA";
-    QTest::newRow("compression 10") << ImageCodes::compressionName(10) << "";
+    QTest::newRow("compression 10") << ImageCodes::compressionName(10) << "Deflate";
+    QTest::newRow("compression 14") << ImageCodes::compressionName(14) << "AV1";
+    QTest::newRow("compression 15") << ImageCodes::compressionName(15) << "";
     QTest::newRow("image type 0") << ImageCodes::imageTypeText(0) << "Unknown";
-    QTest::newRow("image type 8") << ImageCodes::imageTypeText(8) << "";
+    QTest::newRow("image type 8") << ImageCodes::imageTypeText(8) << "16 bit grayscale";
+    QTest::newRow("image type 14") << ImageCodes::imageTypeText(14) << "32 bit CMYK";
+    QTest::newRow("image type 15") << ImageCodes::imageTypeText(15) << "";
 }
 
 void TestImageInfo::codeNamesOutsideTheFixtures()
