@@ -14,5 +14,7 @@ set(QUILLFEN_IMAGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ImageSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PcxReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TiffReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebpReader.cpp
 )

@@ -8,6 +8,7 @@ cd "$here"
 convert=/usr/bin/convert
 
 python3 make_fixtures.py "$here"
+python3 make_png_webp.py "$here"
 
 # TIFF compressions from the uncompressed bases.
 tiffcp -c none     base-rgb.tif      tiff-none-rgb.tif
