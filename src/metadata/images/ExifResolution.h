@@ -14,3 +14,5 @@ struct ExifResolution
 };
 
 ExifResolution readExifResolution(const unsigned char *data, std::size_t size);
+// The same from a TIFF structure that starts at data (HEIF's Exif item after its offset).
+ExifResolution readTiffResolution(const unsigned char *data, std::size_t size);

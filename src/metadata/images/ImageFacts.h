@@ -37,6 +37,8 @@ bool readGif(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem);
 // countPages: the directory count is read for TIF only (it walks every directory).
 bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &problem);
+// HEIF and AVIF, through the HEIF module (loaded on the first such file).
+bool readHeif(ImageSource &source, ImageFacts &facts, QString &problem);
 
 // Resolution helpers shared by the readers: whole dots per inch, rounded half up.
 qint64 dpiFromPixelsPerMetre(qint64 ppm);
