@@ -26,6 +26,9 @@ struct SourceReader
     static int read(void *data, size_t size, void *userdata)
     {
         SourceReader &r = of(userdata);
+        // libheif asks for empty reads with no buffer.
+        if (size == 0)
+            return 0;
         if (qint64(size) > r.source->size() - r.position
             || !r.source->readExact(r.position, data, qint64(size)))
             return -1;
