@@ -47,7 +47,8 @@ bool isImageType(const QString &typeWord)
     static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPG"),
                                        QStringLiteral("AWD"), QStringLiteral("PCX"), QStringLiteral("DCX"),
                                        QStringLiteral("XIF"), QStringLiteral("WIF"), QStringLiteral("TIF"),
-                                       QStringLiteral("TIFF")};
+                                       QStringLiteral("TIFF"), QStringLiteral("HEIC"), QStringLiteral("HEIF"),
+                                       QStringLiteral("AVIF")};
     return types.contains(typeWord);
 }
 

@@ -22,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("begins with a dot") << ".profile" << "" << "profile" << "PROFILE" << false << false;
         QTest::newRow("whole name DOC") << "DOC" << "DOC" << "" << "DOC" << true << false;
         QTest::newRow("extension keeps its case") << "Scan.TiFf" << "Scan" << "TiFf" << "TIFF" << false << true;
+        QTest::newRow("heic") << "IMG_1034.HEIC" << "IMG_1034" << "HEIC" << "HEIC" << false << true;
+        QTest::newRow("avif") << "photo.avif" << "photo" << "avif" << "AVIF" << false << true;
         QTest::newRow("jpeg is not in the list") << "photo.jpeg" << "photo" << "jpeg" << "JPEG" << false << false;
         QTest::newRow("spaces kept") << " a b .xls" << " a b " << "xls" << "XLS" << true << false;
     }
