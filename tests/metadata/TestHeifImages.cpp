@@ -65,6 +65,10 @@ void TestHeifImages::readsImages_data()
     row("avif-10bit.avif", {"AVIF", "64", "48", "0", "0", "AV1", "30 bit RGB", "RGB", ""});
     row("avif-12bit.avif", {"AVIF", "64", "48", "0", "0", "AV1", "36 bit RGB", "RGB", ""});
     row("avif-grey12.avif", {"AVIF", "64", "48", "0", "0", "AV1", "12 bit grayscale", "grayscale", ""});
+    // No pixi property: the grid's first tile (hvcC) and the AVIF image (av1C) tell.
+    row("heic-grey10-nopixi.heic", {"HEIF", "64", "48", "0", "0", "HEVC", "10 bit grayscale", "grayscale", ""});
+    row("avif-grey12-nopixi.avif", {"AVIF", "64", "48", "0", "0", "AV1", "12 bit grayscale", "grayscale", ""});
+    row("avif-8bit-nopixi.avif", {"AVIF", "64", "48", "0", "0", "AV1", "24 bit RGB", "RGB", ""});
 }
 
 void TestHeifImages::readsImages()

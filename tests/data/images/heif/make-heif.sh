@@ -28,6 +28,12 @@ heif-enc -q 30 -b 12 -o avif-grey12.avif "$work/grey16.png"
 # A quarter turn (irot) on the 64 x 48 image: viewers show it 48 x 64.
 python3 make_heif.py irot heic-8bit.heic heic-rotated.heic 1
 
+# Without pixi, monochrome is told by the codec configuration: hvcC of the grid's first
+# tile, av1C of the AVIF image.
+python3 make_heif.py nopixi heic-grey10.heic heic-grey10-nopixi.heic
+python3 make_heif.py nopixi avif-grey12.avif avif-grey12-nopixi.avif
+python3 make_heif.py nopixi avif-8bit.avif avif-8bit-nopixi.avif
+
 # Hostile: a declared size far beyond what any reader should allocate, a file cut inside
 # its meta box, and a file whose boxes after ftyp are noise.
 python3 make_heif.py ispe heic-8bit.heic broken-huge.heic 100000 100000

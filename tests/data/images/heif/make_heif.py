@@ -130,11 +130,24 @@ def shift_iloc(data, iloc, delta):
             struct.pack_into(fmt[base_size], data, base, value + delta)
 
 
+def drop_pixi(path, out):
+    """Renames every pixi property to free (same size, so nothing moves): a reader that
+    wants the channel count must then look at the codec configuration."""
+    data = bytearray(open(path, "rb").read())
+    ipco = child(data, child(data, meta_of(data), b"iprp", 4), b"ipco")
+    for kind, start, _, _ in list(boxes(data, ipco[1] + 8, ipco[3])):
+        if kind == b"pixi":
+            data[start + 4:start + 8] = b"free"
+    open(out, "wb").write(data)
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "png":
         png(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]))
     elif command == "ispe":
         set_ispe(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+    elif command == "nopixi":
+        drop_pixi(sys.argv[2], sys.argv[3])
     elif command == "irot":
         add_irot(sys.argv[2], sys.argv[3], int(sys.argv[4]))
