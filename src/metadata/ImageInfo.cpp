@@ -56,6 +56,9 @@ bool readFacts(ImageSource &source, qint32 fileType, ImageFacts &facts, QString 
         return ImageReaders::readPng(source, facts, problem);
     case ImageCodes::FileWebp:
         return ImageReaders::readWebp(source, facts, problem);
+    case ImageCodes::FileHeif:
+    case ImageCodes::FileAvif:
+        return ImageReaders::readHeif(source, facts, problem);
     default:
         problem = QStringLiteral("no reader");
         return false;

@@ -40,9 +40,9 @@ unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked"
 # The libraries of this architecture only: /lib32 and others hold namesakes.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-declare -A linked   # program (or the PDF module) -> the sonames it needs
+declare -A linked   # program (or a reader module) -> the sonames it needs
 paths=()
-binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so)
+binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so lib/quillfen/quillfen-heif.so)
 for program in "${binaries[@]}"; do
   linked[$program]=$(objdump -p "$unpacked/usr/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
   for soname in ${linked[$program]}; do
@@ -81,7 +81,8 @@ done
 
 # The files, all under /usr.
 list=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#')
-for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so "/usr/share/applications/$id.desktop" \
+for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so /usr/lib/quillfen/quillfen-heif.so \
+         "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
          /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz; do
   grep -qx "$f" <<<"$list" || fail "$f not in the package"

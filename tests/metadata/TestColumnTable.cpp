@@ -66,6 +66,8 @@ void TestColumnTable::gridAndExportAgree_data()
                          << QList<int>{DocTitle + 1, PageCount + 1, Creator + 1};
     QTest::newRow("jpeg") << "photo.JPG" << "images/jpeg-640x480.jpg" << int(DriveType::Fixed)
                           << QList<int>{Width + 1, BitDepth + 1, ColorRep + 1, Compression + 1};
+    QTest::newRow("HEIC") << "IMG_0001.HEIC" << "images/heif/heic-exif.heic" << int(DriveType::Fixed)
+                          << QList<int>{Width + 1, HorizontalRes + 1, BitDepth + 1, Compression + 1};
     QTest::newRow("tiff pages") << "fax.tif" << "images/tiff-3pages.tif" << int(DriveType::Fixed)
                                 << QList<int>{Width + 1, TifPageCount + 1};
     QTest::newRow("plain file") << "plain.txt" << "" << int(DriveType::Fixed) << QList<int>{1, Extension + 1};

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void readsTheFileAsItIs_data();
     void readsTheFileAsItIs();
     void readErrorIsReported();
+    void emptyReadTouchesNoBuffer();
 };
 
 void TestImageSource::initTestCase()
@@ -96,6 +97,21 @@ void TestImageSource::readErrorIsReported()
     QCOMPARE(source.readAt(0, bytes, 4), qint64(-1));
     QCOMPARE(source.readAt(0, bytes, 4), qint64(-1));
     QCOMPARE(source.readAt(-1, bytes, 4), qint64(-1));
+}
+
+// An empty read may come with no buffer at all (a JPEG APP1 marker of length 2; libheif's
+// own empty reads): it reads nothing and writes nowhere. The sanitizer build flagged the
+// copy of zero bytes to a null pointer.
+void TestImageSource::emptyReadTouchesNoBuffer()
+{
+    const char bytes[] = "abc";
+    MemoryImageSource memory(bytes, 3);
+    QCOMPARE(memory.readAt(1, nullptr, 0), qint64(0));
+    QVERIFY(memory.readExact(3, nullptr, 0));
+    UniqueFd fd(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC));
+    QVERIFY(fd);
+    FdImageSource file(fd.get(), FileSize);
+    QCOMPARE(file.readAt(1, nullptr, 0), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestImageSource)

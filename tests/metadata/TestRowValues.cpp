@@ -25,6 +25,7 @@ private Q_SLOTS:
         QTest::newRow("jpeg under its long name") << "photo.jpeg" << "photo" << "jpeg" << "JPEG" << false << true;
         QTest::newRow("today's picture format") << "shot.HEIC" << "shot" << "HEIC" << "HEIC" << false << true;
         QTest::newRow("near an image type") << "notes.jp" << "notes" << "jp" << "JP" << false << false;
+        QTest::newRow("avif") << "photo.avif" << "photo" << "avif" << "AVIF" << false << true;
         QTest::newRow("spaces kept") << " a b .xls" << " a b " << "xls" << "XLS" << true << false;
     }
     void names()

@@ -39,6 +39,8 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &problem);
 bool readPng(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readWebp(ImageSource &source, ImageFacts &facts, QString &problem);
+// HEIF and AVIF, through the HEIF module (loaded on the first such file).
+bool readHeif(ImageSource &source, ImageFacts &facts, QString &problem);
 
 // Resolution helpers shared by the readers: whole dots per inch, rounded half up.
 qint64 dpiFromPixelsPerMetre(qint64 ppm);

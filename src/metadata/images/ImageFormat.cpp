@@ -2,6 +2,7 @@
 
 #include "metadata/CompoundFile.h"
 #include "metadata/ImageCodes.h"
+#include "metadata/images/HeifBrands.h"
 #include "metadata/images/ImageSource.h"
 
 #include <cstring>
@@ -85,6 +86,17 @@ qint32 recognise(ImageSource &source, const QString &fileName)
         return ImageCodes::FilePng;
     if (got >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0)
         return ImageCodes::FileWebp;
+    if (got >= 8 && std::memcmp(b + 4, "ftyp", 4) == 0) {
+        switch (HeifBrands::read(source)) {
+        case HeifBrands::Kind::Av1:
+            return ImageCodes::FileAvif;
+        case HeifBrands::Kind::Hevc:
+        case HeifBrands::Kind::Unnamed:
+            return ImageCodes::FileHeif;
+        case HeifBrands::Kind::NotHeif:
+            break;
+        }
+    }
     if (endsWith(fileName, ".wif"))
         return ImageCodes::FileWif;
     return ImageCodes::FileUnknown;

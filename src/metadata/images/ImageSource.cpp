@@ -55,7 +55,8 @@ qint64 MemoryImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 {
     if (offset < 0 || length < 0)
         return -1;
-    if (offset >= m_size)
+    // Nothing to copy: the buffer of an empty read may be null.
+    if (length == 0 || offset >= m_size)
         return 0;
     const qint64 count = qMin(length, m_size - offset);
     std::memcpy(buffer, m_data + offset, size_t(count));
