@@ -16,6 +16,14 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
         std::memcpy(out, m_block.get() + (offset - m_blockStart), size_t(length));
         return length;
     }
+    // A block that reached the file's end holds all there is from its start on: a read
+    // within it or just past it (a decoder asking for more at the end of a small file) costs
+    // no system call.
+    if (m_block && m_blockAtEnd && offset >= m_blockStart && offset <= blockEnd) {
+        const qint64 count = qMin(length, blockEnd - offset);
+        std::memcpy(out, m_block.get() + (offset - m_blockStart), size_t(count));
+        return count;
+    }
     // A read as large as the block gains nothing from it.
     if (length >= BlockSize)
         return readFile(offset, out, length);
@@ -36,10 +44,12 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     const qint64 got = readFile(start, m_block.get(), fill);
     if (got < 0) {
         m_blockLength = 0;
+        m_blockAtEnd = false;
         return -1;
     }
     m_blockStart = start;
     m_blockLength = got;
+    m_blockAtEnd = got < fill;
     const qint64 count = qBound(qint64(0), got - (offset - start), length);
     std::memcpy(out, m_block.get() + (offset - start), size_t(count));
     return count;
