@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     OoxmlProperties::readCore(bytes, &info, &why);
     OoxmlProperties::readApp(bytes, &info, &why);
     OpenDocumentMeta::read(bytes, &info, &why);
-    const QString text = QString::fromUtf8(bytes.left(256));
+    const QString text = QString::fromUtf8(bytes.first(qMin<qsizetype>(256, bytes.size())));
     volatile bool parsed = DocumentDates::fromIso8601(text, DocumentDates::WithoutZone::WallClock).isValid()
                            || !DocumentDates::minutesOfDuration(text).isEmpty();
     (void)parsed;
