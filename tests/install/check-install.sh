@@ -15,8 +15,8 @@ usr=$root/usr
 for program in quillfen quillfen-export; do
   [ -x "$usr/bin/$program" ] || fail "bin/$program missing or not executable"
 done
-# The PDF and HEIF modules, which the programs load from ../lib/quillfen beside their folder.
-for module in quillfen-pdf quillfen-heif; do
+# The PDF module, which the programs load from ../lib/quillfen beside their folder.
+for module in quillfen-pdf; do
   [ -s "$usr/lib/quillfen/$module.so" ] || fail "lib/quillfen/$module.so missing"
 done
 # The program finds these in ../share/quillfen beside its bin folder.

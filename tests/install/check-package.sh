@@ -42,7 +42,7 @@ dpkg-deb -x "$deb" "$unpacked"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 declare -A linked   # program (or a reader module) -> the sonames it needs
 paths=()
-binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so lib/quillfen/quillfen-heif.so)
+binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so)
 for program in "${binaries[@]}"; do
   linked[$program]=$(objdump -p "$unpacked/usr/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
   for soname in ${linked[$program]}; do
@@ -81,7 +81,7 @@ done
 
 # The files, all under /usr.
 list=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#')
-for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so /usr/lib/quillfen/quillfen-heif.so \
+for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so \
          "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
          /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz; do

@@ -1,9 +1,13 @@
 #include "metadata/ImageInfo.h"
+#include "metadata/images/ExifResolution.h"
 #include "metadata/images/ImageFacts.h"
 #include "metadata/images/ImageSource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <libheif/heif.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void brandsChooseTypeAndCodec_data();
     void brandsChooseTypeAndCodec();
     void fewFileReads();
+    void agreesWithLibheif();
 };
 
 // The fixtures of make-heif.sh; the expected cells are what was encoded. The 64 x 48 HEIC
@@ -89,12 +94,12 @@ void TestHeifImages::damagedFilesFailWithTheReason_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    // ispe patched to 100,000 x 100,000: libheif refuses it before allocating anything.
-    QTest::newRow("huge") << "broken-huge.heic" << "Security limit exceeded";
+    // ispe patched to 100,000 x 100,000: refused, as decoders refuse it.
+    QTest::newRow("huge") << "broken-huge.heic" << "an image of 100000 x 100000 exceeds the largest that is read, 32768 x 32768";
     // Cut inside the meta box.
-    QTest::newRow("truncated") << "broken-truncated.avif" << "No 'meta' box";
+    QTest::newRow("truncated") << "broken-truncated.avif" << "the box at byte 28 is cut short or damaged";
     // Noise after a well-formed ftyp.
-    QTest::newRow("garbage") << "broken-garbage.heic" << "No 'meta' box";
+    QTest::newRow("garbage") << "broken-garbage.heic" << "cut short or damaged";
 }
 
 void TestHeifImages::damagedFilesFailWithTheReason()
@@ -146,8 +151,8 @@ void TestHeifImages::brandsChooseTypeAndCodec()
     QCOMPARE(result.info.width, QStringLiteral("64"));
 }
 
-// libheif reads box headers a few bytes at a time; through the source's block a small
-// file is one or two reads from disk, not thousands.
+// The walk reads box headers a few bytes at a time; through the source's block a small
+// file is one or two reads from disk.
 void TestHeifImages::fewFileReads()
 {
     const QByteArray path = QFile::encodeName(fixture(QStringLiteral("heic-exif.heic")));
@@ -161,6 +166,93 @@ void TestHeifImages::fewFileReads()
     QVERIFY2(read, qPrintable(problem));
     QCOMPARE(facts.horizontalResolution, qint64(300));
     QVERIFY2(source.fileReads() <= 3, qPrintable(QString::number(source.fileReads())));
+}
+
+namespace {
+
+struct Oracle
+{
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int lumaBits = 0;
+    QByteArray exif;
+};
+
+// What libheif makes of the same bytes.
+Oracle libheifFacts(const QByteArray &bytes)
+{
+    Oracle o;
+    heif_context *context = heif_context_alloc();
+    heif_image_handle *handle = nullptr;
+    if (heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()), nullptr).code
+            == heif_error_Ok
+        && heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+        o.ok = true;
+        o.width = heif_image_handle_get_width(handle);
+        o.height = heif_image_handle_get_height(handle);
+        o.lumaBits = heif_image_handle_get_luma_bits_per_pixel(handle);
+        heif_item_id id = 0;
+        if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) == 1) {
+            o.exif.resize(qsizetype(heif_image_handle_get_metadata_size(handle, id)));
+            heif_image_handle_get_metadata(handle, id, o.exif.data());
+        }
+        heif_image_handle_release(handle);
+    }
+    heif_context_free(context);
+    return o;
+}
+
+int lumaBitsOf(qint32 imageType)
+{
+    switch (imageType) {
+    case ImageCodes::TypeRgb24:
+    case ImageCodes::TypeGray8:
+        return 8;
+    case ImageCodes::TypeRgb30:
+    case ImageCodes::TypeGray10:
+        return 10;
+    case ImageCodes::TypeRgb36:
+    case ImageCodes::TypeGray12:
+        return 12;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+// Every fixture, the hostile ones too, against libheif: the same files read, the same size
+// as shown and sample depth, the same Exif item. (libheif cannot tell monochrome: the table
+// above covers it.)
+void TestHeifImages::agreesWithLibheif()
+{
+    const QDir folder(fixture(QString()));
+    const QStringList files = folder.entryList({QStringLiteral("*.heic"), QStringLiteral("*.avif")}, QDir::Files);
+    QVERIFY(files.size() >= 15);
+    for (const QString &file : files) {
+        const QByteArray bytes = bytesOf(file);
+        const Oracle expected = libheifFacts(bytes);
+        MemoryImageSource source(bytes.constData(), size_t(bytes.size()));
+        ImageFacts facts;
+        QString problem;
+        const bool ok = ImageReaders::readHeif(source, facts, problem);
+        QVERIFY2(ok == expected.ok, qPrintable(file + QLatin1String(": ") + problem));
+        if (!ok)
+            continue;
+        QVERIFY2(facts.width == expected.width && facts.height == expected.height, qPrintable(file));
+        QVERIFY2(lumaBitsOf(facts.imageType) == expected.lumaBits, qPrintable(file));
+        if (!expected.exif.isEmpty()) {
+            // The resolution our walk found is the one in libheif's Exif bytes.
+            const auto *p = reinterpret_cast<const unsigned char *>(expected.exif.constData());
+            const quint32 offset = ImageBytes::be32(p);
+            const ExifResolution r = readTiffResolution(p + 4 + offset, size_t(expected.exif.size()) - 4 - offset);
+            QVERIFY2(r.found && r.horizontal == facts.horizontalResolution && r.vertical == facts.verticalResolution,
+                     qPrintable(file));
+        } else {
+            QVERIFY2(facts.horizontalResolution == 0, qPrintable(file));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeifImages)

@@ -11,7 +11,7 @@ set(QUILLFEN_IMAGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GifReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeifBoxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeifBrands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HeifChroma.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeifMeta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeifReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageResolution.cpp

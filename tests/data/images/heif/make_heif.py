@@ -50,8 +50,10 @@ def meta_of(data):
 def set_ispe(path, out, width, height):
     data = bytearray(open(path, "rb").read())
     ipco = child(data, child(data, meta_of(data), b"iprp", 4), b"ipco")
-    ispe = child(data, ipco, b"ispe")
-    struct.pack_into(">II", data, ispe[1] + 12, width, height)
+    # Every ispe: the grid's and its tiles' alike.
+    for box in boxes(data, ipco[1] + 8, ipco[3]):
+        if box[0] == b"ispe":
+            struct.pack_into(">II", data, box[1] + 12, width, height)
     open(out, "wb").write(data)
 
 
