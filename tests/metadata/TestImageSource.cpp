@@ -99,8 +99,8 @@ void TestImageSource::readErrorIsReported()
     QCOMPARE(source.readAt(-1, bytes, 4), qint64(-1));
 }
 
-// An empty read may come with no buffer at all (a JPEG APP1 marker of length 2; libheif's
-// own empty reads): it reads nothing and writes nowhere. The sanitizer build flagged the
+// An empty read may come with no buffer at all (a JPEG APP1 marker of length 2; a box
+// of no payload): it reads nothing and writes nowhere. The sanitizer build flagged the
 // copy of zero bytes to a null pointer.
 void TestImageSource::emptyReadTouchesNoBuffer()
 {

@@ -3,8 +3,8 @@
 class ImageSource;
 
 // Which codec an ISOBMFF file's ftyp box names: the major brand, or for the structural
-// brands (mif1, msf1) the first compatible brand that names a codec. libheif has no call for
-// it, and the brands are what every HEIF writer sets.
+// brands (mif1, msf1) the first compatible brand that names a codec. The brands are what
+// every HEIF writer sets.
 namespace HeifBrands {
 
 enum class Kind {

@@ -39,7 +39,7 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &problem);
 bool readPng(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readWebp(ImageSource &source, ImageFacts &facts, QString &problem);
-// HEIF and AVIF, through the HEIF module (loaded on the first such file).
+// HEIF and AVIF, by a walk of their boxes (the meta box and the Exif item).
 bool readHeif(ImageSource &source, ImageFacts &facts, QString &problem);
 
 // Resolution helpers shared by the readers: whole dots per inch, rounded half up.
