@@ -8,7 +8,8 @@
 //
 //   build/bin/bench_modern_images [FOLDER] [COPIES]
 // FOLDER keeps the originals and the set between runs (default: a temporary folder);
-// COPIES defaults to 2000. Needs exiftool, heif-enc (libheif-examples), cwebp and img2webp
+// COPIES defaults to 18000 (4,000 phone JPEGs, say: a phone's photo folder); the set is
+// made of hard links to the originals. Needs exiftool, heif-enc (libheif-examples), cwebp and img2webp
 // (webp).
 #include "ProcessTiming.h"
 #include "RealisticFiles.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace ProcessTiming;
 
@@ -107,7 +110,10 @@ bool makeSet(const QString &originals, const QString &set, int copies)
         const int count = copies * kind.share / shares;
         for (int i = 0; i < count; ++i) {
             const QString target = QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(kind.original));
-            if (!QFile::exists(target) && !QFile::copy(source, target))
+            // Hard links: both programs read each name as a file of its own, and a set of
+            // thousands of 4 MB photos costs no disk. (Every run is warm either way.)
+            if (!QFile::exists(target) && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0
+                && !QFile::copy(source, target))
                 return false;
         }
     }
@@ -128,7 +134,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir temporary;
     const QString root = app.arguments().value(1, temporary.path());
-    const int copies = app.arguments().value(2, QStringLiteral("2000")).toInt();
+    const int copies = app.arguments().value(2, QStringLiteral("18000")).toInt();
     const QString originals = root + QStringLiteral("/originals");
     const QString set = root + QStringLiteral("/set-%1").arg(copies);
     if (!QFile::exists(originals + QStringLiteral("/animated.webp"))) {
@@ -144,9 +150,14 @@ int main(int argc, char **argv)
 
     const QString out = temporary.filePath(QStringLiteral("out.txt"));
     std::printf("every time below: %s; all 41 columns\n", timing);
-    std::printf("start-up alone: quillfen-export (an empty folder) %.3f s, exiftool (-ver) %.3f s\n",
-                timed({tool, temporary.path() + QStringLiteral("/none")}).seconds, timed({exif, QStringLiteral("-ver")}).seconds);
-    std::printf("%-16s %6s %12s %12s %8s %10s\n", "kind", "files", "ours us/file", "exif us/file", "ratio", "widths");
+    QDir().mkpath(temporary.path() + QStringLiteral("/empty"));
+    const double ourStart = timed({tool, temporary.path() + QStringLiteral("/empty")}).seconds;
+    const double peerStart = timed({exif, QStringLiteral("-ver")}).seconds;
+    std::printf("start-up alone: quillfen-export (an empty folder) %.3f s, exiftool (-ver) %.3f s\n", ourStart, peerStart);
+    // The ratio is of whole processes; the last column leaves out each program's start-up,
+    // which a folder of a few hundred files does not outweigh.
+    std::printf("%-16s %6s %12s %12s %8s %10s %10s\n", "kind", "files", "ours us/file", "exif us/file", "ratio",
+                "widths", "net ratio");
     for (const QFileInfo &folder : QDir(set).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const Measured all = timed({tool, QStringLiteral("-r"), folder.filePath()}, out);
         const qint64 files = lineCount(out) - 1;
@@ -161,8 +172,9 @@ int main(int argc, char **argv)
             }
         }
         const Measured peer = timed(exiftool(exif, folder.filePath()), out);
-        std::printf("%-16s %6lld %12.1f %12.1f %7.1fx %5lld/%lld\n", qPrintable(folder.fileName()), files,
-                    all.seconds * 1e6 / files, peer.seconds * 1e6 / files, peer.seconds / all.seconds, widths, files);
+        std::printf("%-16s %6lld %12.1f %12.1f %7.1fx %5lld/%lld %9.1fx\n", qPrintable(folder.fileName()), files,
+                    all.seconds * 1e6 / files, peer.seconds * 1e6 / files, peer.seconds / all.seconds, widths, files,
+                    (peer.seconds - peerStart) / qMax(1e-6, all.seconds - ourStart));
     }
     const Measured ours = timed({tool, QStringLiteral("-r"), set}, out);
     const qint64 files = lineCount(out) - 1;

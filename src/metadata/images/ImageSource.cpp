@@ -36,8 +36,11 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     // A walk that still fits in a whole block from where the block starts keeps that start,
     // so that the bytes before it (a JPEG's markers, which the library reads after the EXIF
     // block was looked at) stay at hand.
+    // A jump into the file's last block fetches all of it: what lies at the end of a file is
+    // read whole (a WebP's EXIF chunk, a trailing Exif item), and the next read is served.
     const bool walksOn = m_block && offset >= m_blockStart && offset <= blockEnd;
-    const qint64 fill = walksOn ? BlockSize : qMax(length, JumpSize);
+    const bool nearEnd = m_size - offset <= BlockSize;
+    const qint64 fill = walksOn ? BlockSize : (nearEnd ? qMax(length, m_size - offset) : qMax(length, JumpSize));
     const qint64 start = walksOn && offset + length <= m_blockStart + BlockSize ? m_blockStart : offset;
     if (!m_block)
         m_block.reset(new unsigned char[BlockSize]);
@@ -49,7 +52,7 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     }
     m_blockStart = start;
     m_blockLength = got;
-    m_blockAtEnd = got < fill;
+    m_blockAtEnd = got < fill || start + got >= m_size;
     const qint64 count = qBound(qint64(0), got - (offset - start), length);
     std::memcpy(out, m_block.get() + (offset - start), size_t(count));
     return count;
@@ -57,6 +60,12 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 
 qint64 FdImageSource::readFile(qint64 offset, unsigned char *buffer, qint64 length)
 {
+    // Nothing is asked past the size the file had when opened: a read that would reach
+    // beyond it comes back short, and the loop that completes short reads would ask again
+    // only to learn of the end.
+    length = qMin(length, m_size - offset);
+    if (length <= 0)
+        return 0;
     ++m_fileReads;
     return ::readAt(m_fd, buffer, length, offset);
 }
