@@ -30,6 +30,8 @@ inline QStringList strings(std::initializer_list<const char *> texts)
 struct Measured
 {
     double seconds = 0;
+    // User and system time of the child: what it cost whatever else the machine was doing.
+    double cpuSeconds = 0;
     long peakKb = 0;
     int exitCode = -1;
 };
@@ -64,6 +66,8 @@ inline Measured measure(const QStringList &command, const QString &outputPath = 
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     result.seconds = timer.nsecsElapsed() / 1e9;
+    result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+                        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.peakKb = usage.ru_maxrss;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -78,11 +82,15 @@ inline Measured timed(const QStringList &command, const QString &outputPath = QS
 {
     measure(command, outputPath);
     Measured fastest;
+    double leastCpu = 0;
     for (int i = 0; i < 3; ++i) {
         const Measured m = measure(command, outputPath);
         if (i == 0 || m.seconds < fastest.seconds)
             fastest = m;
+        if (i == 0 || m.cpuSeconds < leastCpu)
+            leastCpu = m.cpuSeconds;
     }
+    fastest.cpuSeconds = leastCpu;
     return fastest;
 }
 

@@ -6,10 +6,10 @@
 // then the best of three). Targets: at least 100 times exiftool's throughput on PNG, WebP
 // and JPEG, at least 30 times on HEIC and AVIF.
 //
-//   build/bin/bench_modern_images [FOLDER] [COPIES]
+//   build/bin/bench_modern_images [FOLDER] [COPIES] [whole]
 // FOLDER keeps the originals and the set between runs (default: a temporary folder);
-// COPIES defaults to 18000 (4,000 phone JPEGs, say: a phone's photo folder); the set is
-// made of hard links to the originals. Needs exiftool, heif-enc (libheif-examples), cwebp and img2webp
+// COPIES defaults to 19000 (4,000 phone JPEGs, say: a phone's photo folder); the set is
+// made of hard links to the originals. "whole" times the whole set as well. Needs exiftool, heif-enc (libheif-examples), cwebp and img2webp
 // (webp).
 #include "ProcessTiming.h"
 #include "RealisticFiles.h"
@@ -39,7 +39,7 @@ struct Kind
 // Phone photos most, then web pictures.
 const Kind kinds[] = {
     {"phone.jpeg", "jpeg", 4}, {"phone.heic", "heic", 4}, {"web.avif", "avif", 2},
-    {"web.png", "png", 4},     {"web.webp", "webp", 3},   {"animated.webp", "webp", 1},
+    {"web.png", "png", 4},     {"web.webp", "webp", 3},   {"animated.webp", "webp", 2},
 };
 
 bool tool(const char *name, const QStringList &arguments)
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir temporary;
     const QString root = app.arguments().value(1, temporary.path());
-    const int copies = app.arguments().value(2, QStringLiteral("18000")).toInt();
+    const int copies = app.arguments().value(2, QStringLiteral("19000")).toInt();
     const QString originals = root + QStringLiteral("/originals");
     const QString set = root + QStringLiteral("/set-%1").arg(copies);
     if (!QFile::exists(originals + QStringLiteral("/animated.webp"))) {
@@ -154,10 +154,11 @@ int main(int argc, char **argv)
     const double ourStart = timed({tool, temporary.path() + QStringLiteral("/empty")}).seconds;
     const double peerStart = timed({exif, QStringLiteral("-ver")}).seconds;
     std::printf("start-up alone: quillfen-export (an empty folder) %.3f s, exiftool (-ver) %.3f s\n", ourStart, peerStart);
-    // The ratio is of whole processes; the last column leaves out each program's start-up,
-    // which a folder of a few hundred files does not outweigh.
-    std::printf("%-16s %6s %12s %12s %8s %10s %10s\n", "kind", "files", "ours us/file", "exif us/file", "ratio",
-                "widths", "net ratio");
+    // The ratio is of whole processes' wall times; "cpu ratio" compares their user and system
+    // time, which holds when other work shares the machine; "net ratio" leaves out each
+    // program's start-up, which a folder of a few hundred files does not outweigh.
+    std::printf("%-16s %6s %12s %12s %8s %10s %10s %10s\n", "kind", "files", "ours us/file", "exif us/file", "ratio",
+                "widths", "cpu ratio", "net ratio");
     for (const QFileInfo &folder : QDir(set).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const Measured all = timed({tool, QStringLiteral("-r"), folder.filePath()}, out);
         const qint64 files = lineCount(out) - 1;
@@ -172,10 +173,13 @@ int main(int argc, char **argv)
             }
         }
         const Measured peer = timed(exiftool(exif, folder.filePath()), out);
-        std::printf("%-16s %6lld %12.1f %12.1f %7.1fx %5lld/%lld %9.1fx\n", qPrintable(folder.fileName()), files,
+        std::printf("%-16s %6lld %12.1f %12.1f %7.1fx %5lld/%lld %9.1fx %9.1fx\n", qPrintable(folder.fileName()), files,
                     all.seconds * 1e6 / files, peer.seconds * 1e6 / files, peer.seconds / all.seconds, widths, files,
-                    (peer.seconds - peerStart) / qMax(1e-6, all.seconds - ourStart));
+                    peer.cpuSeconds / qMax(1e-6, all.cpuSeconds), (peer.seconds - peerStart) / qMax(1e-6, all.seconds - ourStart));
     }
+    // The whole set once more, on request: with the default count exiftool takes minutes.
+    if (app.arguments().value(3) != QLatin1String("whole"))
+        return 0;
     const Measured ours = timed({tool, QStringLiteral("-r"), set}, out);
     const qint64 files = lineCount(out) - 1;
     const Measured peer = timed(exiftool(exif, set), out);
