@@ -7,7 +7,6 @@
 #include "metadata/RowValues.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>

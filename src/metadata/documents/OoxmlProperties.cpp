@@ -1,6 +1,7 @@
 #include "metadata/documents/OoxmlProperties.h"
 
 #include "metadata/documents/DocumentDates.h"
+#include "metadata/documents/DublinCore.h"
 #include "metadata/documents/GuardedXml.h"
 #include "metadata/documents/PropertyTexts.h"
 
@@ -11,7 +12,7 @@ namespace OoxmlProperties {
 namespace {
 
 const QLatin1String kCoreNamespace("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
-const QLatin1String kElementsNamespace("http://purl.org/dc/elements/1.1/");
+const QLatin1String kElementsNamespace = DublinCore::Namespace;
 const QLatin1String kTermsNamespace("http://purl.org/dc/terms/");
 const QLatin1String kAppNamespace("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
 const QLatin1String kStrictAppNamespace("http://purl.oclc.org/ooxml/officeDocument/extendedProperties");

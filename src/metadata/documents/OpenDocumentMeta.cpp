@@ -1,6 +1,7 @@
 #include "metadata/documents/OpenDocumentMeta.h"
 
 #include "metadata/documents/DocumentDates.h"
+#include "metadata/documents/DublinCore.h"
 #include "metadata/documents/GuardedXml.h"
 #include "metadata/documents/PropertyTexts.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const QLatin1String kOfficeNamespace("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QLatin1String kMetaNamespace("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
-const QLatin1String kElementsNamespace("http://purl.org/dc/elements/1.1/");
+const QLatin1String kElementsNamespace = DublinCore::Namespace;
 const QLatin1String kLinkNamespace("http://www.w3.org/1999/xlink");
 
 // Reads the children of office:meta into `read`; false on an XML error.

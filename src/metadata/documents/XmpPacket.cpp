@@ -1,5 +1,6 @@
 #include "metadata/documents/XmpPacket.h"
 
+#include "metadata/documents/DublinCore.h"
 #include "metadata/documents/GuardedXml.h"
 
 #include <QStringList>
@@ -8,7 +9,7 @@
 namespace {
 
 const QString kRdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
-const QString kDc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QLatin1String kDc = DublinCore::Namespace;
 const QString kPdf = QStringLiteral("http://ns.adobe.com/pdf/1.3/");
 const QString kXmp = QStringLiteral("http://ns.adobe.com/xap/1.0/");
 const QString kXml = QStringLiteral("http://www.w3.org/XML/1998/namespace");

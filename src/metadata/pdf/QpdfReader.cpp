@@ -17,7 +17,6 @@
 
 #include <exception>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
