@@ -25,7 +25,8 @@ for f in "$source"/resources/beside-program/*; do
   cmp -s "$f" "$usr/share/quillfen/$name" || fail "share/quillfen/$name missing or not the source's"
 done
 for f in "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
-         "share/metainfo/$id.metainfo.xml" share/man/man1/quillfen.1.gz share/man/man1/quillfen-export.1.gz; do
+         "share/metainfo/$id.metainfo.xml" share/man/man1/quillfen.1.gz share/man/man1/quillfen-export.1.gz \
+         share/doc/quillfen/copyright share/doc/quillfen/changelog.gz; do
   [ -s "$usr/$f" ] || fail "$f missing or empty"
 done
 # Nothing lands outside the prefix.
