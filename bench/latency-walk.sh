@@ -8,9 +8,9 @@
 #
 #   bench/latency-walk.sh [path/to/quillfen-export] [TREE] [LATENCY_MS] [ROUNDS]
 #
-# TREE defaults to a tree made here: the documents and images of tests/data copied into
-# 170 folders three levels deep (10 top folders, 4 below each, 3 below those), 10 or 11
-# files in each, 1,734 files in all. Before timing, both sides are run on the local tree
+# TREE, when missing or not given (a temporary folder then), is made here: the documents
+# and images of tests/data copied into 170 folders three levels deep (10 top folders, 4
+# below each, 3 below those, and the top), 10 or 11 files in each, 1,750 files in all. Before timing, both sides are run on the local tree
 # and must list the same files.
 #
 # Needs python3-fusepy and fuse (apt-get install python3-fusepy fuse), and root or access
@@ -27,14 +27,14 @@ mount=${ON_LATENCY_MOUNT:-$here/../shared/tools/on-latency-mount.sh}
 for need in find fusermount bc; do
   command -v "$need" >/dev/null || { echo "needs $need" >&2; exit 2; }
 done
-python3 -c 'import fusepy' 2>/dev/null || { echo "needs python3-fusepy" >&2; exit 2; }
+/usr/bin/python3 -c 'import fusepy' 2>/dev/null || { echo "needs python3-fusepy" >&2; exit 2; }
 [ -w /dev/fuse ] || { echo "needs /dev/fuse (root, or a user who may open it)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [ -z "$tree" ]; then
-  tree=$work/tree
+[ -n "$tree" ] || tree=$work/tree
+if [ ! -e "$tree" ]; then
   mapfile -t samples < <(find "$here/tests/data" -type f \( -iname '*.doc' -o -iname '*.xls' -o -iname '*.ppt' \
       -o -iname '*.docx' -o -iname '*.xlsx' -o -iname '*.pptx' -o -iname '*.od?' -o -iname '*.pdf' \
       -o -iname '*.jpg' -o -iname '*.gif' -o -iname '*.tif' -o -iname '*.bmp' -o -iname '*.pcx' \) | LC_ALL=C sort)
@@ -49,6 +49,7 @@ if [ -z "$tree" ]; then
       n=$((n + 1))
     done
   }
+  place "$tree" 10
   for ((a = 0; a < 10; ++a)); do
     place "$tree/Projects $a" 10
     for ((b = 0; b < 4; ++b)); do
@@ -66,7 +67,7 @@ folders=$(find "$tree" -type d | wc -l)
 # The same work: both list the same files of the local tree.
 find "$tree" -type f | LC_ALL=C sort > "$work/find.txt"
 "$tool" -r -c 'Url to File' "$tree" | tail -n +2 | tr -d '\r' | sed -e 's|^file://||' \
-  | python3 -c 'import sys, urllib.parse; [print(urllib.parse.unquote(l.rstrip("\n"))) for l in sys.stdin]' \
+  | /usr/bin/python3 -c 'import sys, urllib.parse; [print(urllib.parse.unquote(l.rstrip("\n"))) for l in sys.stdin]' \
   | LC_ALL=C sort > "$work/walk.txt"
 if ! cmp -s "$work/find.txt" "$work/walk.txt"; then
   echo "find and quillfen-export list different files:" >&2

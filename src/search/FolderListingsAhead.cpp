@@ -73,13 +73,18 @@ std::unique_ptr<FolderListing> FolderListingsAhead::take(const QByteArray &path)
     }
     m_current = rank;
     m_currentKnown = true;
-    if (job->second.state == State::Listing)
+    if (job->second.state == State::Listing) {
+        m_walkWaits = true;
         m_listed.wait(lock, [&] { return job->second.state == State::Listed; });
+        m_walkWaits = false;
+    }
     if (job->second.state == State::Listed) {
         listing = std::move(job->second.listing);
         m_entriesAhead -= listing->count();
-        --m_foldersAhead;
-        m_workWaiting.notify_all();
+        // The threads that stopped at the limit go on only once a good part of it is free:
+        // woken for every folder taken, they would cost more than they save on a local disk.
+        if (m_foldersAhead-- == RefillAt + 1)
+            m_workWaiting.notify_all();
     }
     // A folder waiting for a thread, or left to the walk, is listed by the walk now.
     m_jobs.erase(job);
@@ -93,15 +98,12 @@ void FolderListingsAhead::subfoldersFound(const QByteArray &folderPath, const st
 {
     if (names.empty())
         return;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_currentKnown)
-            return;
-        queueSubfolders(m_current, folderPath, names, source);
-    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_currentKnown)
+        return;
+    queueSubfolders(m_current, folderPath, names, source);
     if (m_threads.empty())
         startThreads();
-    m_workWaiting.notify_all();
 }
 
 void FolderListingsAhead::queueSubfolders(const Rank &parent, const QByteArray &folderPath,
@@ -118,6 +120,11 @@ void FolderListingsAhead::queueSubfolders(const Rank &parent, const QByteArray &
             job.state = State::LeftToWalk;
         m_rankOfPath.insert(job.path, rank);
         m_jobs.emplace(std::move(rank), std::move(job));
+    }
+    // Wakes as many sleeping threads as there are new folders, when they may start them.
+    if (m_foldersAhead < MostFoldersAhead) {
+        for (size_t i = 0; i < names.size() && i < size_t(m_idle); ++i)
+            m_workWaiting.notify_one();
     }
 }
 
@@ -137,7 +144,8 @@ void FolderListingsAhead::drop(std::map<Rank, Job>::iterator job,
 {
     if (job->second.state == State::Listed) {
         m_entriesAhead -= job->second.listing->count();
-        --m_foldersAhead;
+        if (m_foldersAhead-- == RefillAt + 1)
+            m_workWaiting.notify_all();
         released.push_back(std::move(job->second.listing));
     }
     m_rankOfPath.remove(job->second.path);
@@ -149,7 +157,9 @@ void FolderListingsAhead::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         auto job = m_jobs.end();
+        ++m_idle;
         m_workWaiting.wait(lock, [&] { return m_stopping || (job = nextToList()) != m_jobs.end(); });
+        --m_idle;
         if (m_stopping)
             return;
         // The job stays where it is while it is listed: only this thread erases a job
@@ -167,7 +177,8 @@ void FolderListingsAhead::run()
 
         lock.lock();
         if (job->second.abandoned) {
-            --m_foldersAhead;
+            if (m_foldersAhead-- == RefillAt + 1)
+                m_workWaiting.notify_all();
             m_jobs.erase(job);
             lock.unlock();
             listing.reset();
@@ -182,9 +193,9 @@ void FolderListingsAhead::run()
             QByteArray folderPath = path;
             folderPath += '/';
             queueSubfolders(rank, folderPath, subfolders, source);
-            m_workWaiting.notify_all();
         }
-        m_listed.notify_all();
+        if (m_walkWaits)
+            m_listed.notify_one();
     }
 }
 

@@ -58,6 +58,7 @@ public:
     // The number of threads that list, and how far ahead they may go.
     static constexpr int Threads = 8;
     static constexpr size_t MostFoldersAhead = 64;
+    static constexpr size_t RefillAt = 48;
     static constexpr qsizetype MostEntriesAhead = 200'000;
 
 private:
@@ -103,6 +104,8 @@ private:
     bool m_currentKnown = true;
     size_t m_foldersAhead = 0;       // being listed, or listed and not taken
     qsizetype m_entriesAhead = 0;    // in listed folders not taken
+    int m_idle = 0;                  // threads waiting for a folder to list
+    bool m_walkWaits = false;        // the walk waits for the folder it enters
     bool m_stopping = false;
     std::atomic<bool> m_cancel{false};
     std::vector<std::thread> m_threads;
