@@ -41,16 +41,16 @@ void FolderListingsAhead::startThreads()
     }
 }
 
-std::unique_ptr<FolderListing> FolderListingsAhead::take(const QByteArray &path)
+FolderListingsAhead::Taken FolderListingsAhead::take(const QByteArray &path, const std::function<bool()> &keepWaiting)
 {
     std::vector<std::unique_ptr<FolderListing>> released;   // closed after the lock is let go
-    std::unique_ptr<FolderListing> listing;
+    Taken taken;
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto found = m_rankOfPath.constFind(path);
     if (found == m_rankOfPath.cend()) {
         // Not a folder this object foresaw: its subfolders are not listed ahead either.
         m_currentKnown = false;
-        return listing;
+        return taken;
     }
     const Rank rank = found.value();
     m_rankOfPath.erase(found);
@@ -69,18 +69,38 @@ std::unique_ptr<FolderListing> FolderListingsAhead::take(const QByteArray &path)
     const auto job = m_jobs.find(rank);
     if (job == m_jobs.end()) {
         m_currentKnown = false;
-        return listing;
+        return taken;
     }
     m_current = rank;
     m_currentKnown = true;
-    if (job->second.state == State::Listing) {
-        m_walkWaits = true;
-        m_listed.wait(lock, [&] { return job->second.state == State::Listed; });
-        m_walkWaits = false;
+    m_walkWaits = true;
+    while (job->second.state == State::Listing) {
+        // A small folder is waited for in one piece, so that the walk hands over to the
+        // window exactly as often whether its folders were listed ahead or not.
+        if (job->second.entries <= QuietWaitEntries) {
+            m_listed.wait(lock, [&] {
+                return job->second.state == State::Listed || job->second.entries > QuietWaitEntries;
+            });
+            continue;
+        }
+        if (m_listed.wait_for(lock, std::chrono::milliseconds(WaitSliceMs),
+                              [&] { return job->second.state == State::Listed; }))
+            break;
+        lock.unlock();
+        const bool goOn = keepWaiting();
+        lock.lock();
+        if (!goOn) {
+            // Left to its thread, which drops it when done (or stopped).
+            job->second.abandoned = true;
+            m_walkWaits = false;
+            taken.stopped = true;
+            return taken;
+        }
     }
+    m_walkWaits = false;
     if (job->second.state == State::Listed) {
-        listing = std::move(job->second.listing);
-        m_entriesAhead -= listing->count();
+        taken.listing = std::move(job->second.listing);
+        m_entriesAhead -= taken.listing->count();
         // The threads that stopped at the limit go on only once a good part of it is free:
         // woken for every folder taken, they would cost more than they save on a local disk.
         if (m_foldersAhead-- == RefillAt + 1)
@@ -90,7 +110,7 @@ std::unique_ptr<FolderListing> FolderListingsAhead::take(const QByteArray &path)
     m_jobs.erase(job);
     lock.unlock();
     released.clear();
-    return listing;
+    return taken;
 }
 
 void FolderListingsAhead::subfoldersFound(const QByteArray &folderPath, const std::vector<QByteArray> &names,
@@ -173,7 +193,14 @@ void FolderListingsAhead::run()
 
         auto listing = std::make_unique<FolderListing>();
         std::vector<QByteArray> subfolders;
-        list(*listing, path, source, subfolders);
+        if (listing->open(path, false, source)) {
+            lock.lock();
+            job->second.entries = listing->count();
+            if (m_walkWaits && listing->count() > QuietWaitEntries)
+                m_listed.notify_one();
+            lock.unlock();
+            lookAhead(*listing, subfolders);
+        }
 
         lock.lock();
         if (job->second.abandoned) {
@@ -199,11 +226,8 @@ void FolderListingsAhead::run()
     }
 }
 
-void FolderListingsAhead::list(FolderListing &listing, const QByteArray &path, AttributeSource source,
-                               std::vector<QByteArray> &subfolders) const
+void FolderListingsAhead::lookAhead(FolderListing &listing, std::vector<QByteArray> &subfolders) const
 {
-    if (!listing.open(path, false, source))
-        return;
     // The walk's own questions, in the order its passes ask them; the listing keeps the
     // answers. Only matching names are looked up, as the walk would.
     FileFacts facts;

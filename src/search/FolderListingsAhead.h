@@ -8,7 +8,9 @@
 #include <QHash>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,11 +45,20 @@ public:
     FolderListingsAhead(const FolderListingsAhead &) = delete;
     FolderListingsAhead &operator=(const FolderListingsAhead &) = delete;
 
+    struct Taken
+    {
+        // The folder's listing, opened or failed; null when it was not listed ahead.
+        std::unique_ptr<FolderListing> listing;
+        // The walk was stopped while it waited for the listing.
+        bool stopped = false;
+    };
     // The walk enters the folder at path (its bytes, opened without a trailing slash, links
-    // not followed). Its listing, opened or failed, when it was listed ahead: waits for it
-    // when it is being listed. Null when it was not: the walk lists it itself and then
-    // tells its subfolders through subfoldersFound().
-    std::unique_ptr<FolderListing> take(const QByteArray &path);
+    // not followed): its listing when it was listed ahead, waiting for it while it is being
+    // listed. While a large folder's entries are looked up, keepWaiting is called about
+    // every WaitSliceMs, so that the walk can hand over to the window; when it returns
+    // false the wait ends, stopped. Without a listing the walk lists the folder itself
+    // and then tells its subfolders through subfoldersFound().
+    Taken take(const QByteArray &path, const std::function<bool()> &keepWaiting);
 
     // The subfolders the walk will enter, in its order, of the folder it listed itself last
     // (the chosen folder first): folderPath with a trailing slash, the subfolders' names,
@@ -60,6 +71,10 @@ public:
     static constexpr size_t MostFoldersAhead = 64;
     static constexpr size_t RefillAt = 48;
     static constexpr qsizetype MostEntriesAhead = 200'000;
+    // A folder of up to this many entries is waited for in one piece: its lookups take a
+    // few round trips at most. Longer waits hand over to the window between slices.
+    static constexpr qsizetype QuietWaitEntries = 32;
+    static constexpr int WaitSliceMs = 10;
 
 private:
     // A folder's place in a depth-first walk: the positions of it and its parents among
@@ -73,6 +88,7 @@ private:
         AttributeSource source = AttributeSource::Permissions;
         State state = State::Waiting;
         bool abandoned = false;   // passed by the walk while being listed
+        qsizetype entries = 0;    // known once the folder is read
         std::unique_ptr<FolderListing> listing;
     };
 
@@ -83,10 +99,9 @@ private:
     // Under the lock: queues the subfolders of the folder at rank.
     void queueSubfolders(const Rank &parent, const QByteArray &folderPath,
                          const std::vector<QByteArray> &names, AttributeSource source);
-    // Lists the folder and makes the lookups the walk will ask for; the names of the
+    // Makes the lookups the walk will ask of the open listing's entries; the names of the
     // folders it will enter next go to subfolders.
-    void list(FolderListing &listing, const QByteArray &path, AttributeSource source,
-              std::vector<QByteArray> &subfolders) const;
+    void lookAhead(FolderListing &listing, std::vector<QByteArray> &subfolders) const;
     // Under the lock: forgets a job that is not being listed.
     void drop(std::map<Rank, Job>::iterator job, std::vector<std::unique_ptr<FolderListing>> &released);
 

@@ -148,8 +148,15 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
     // names. A subfolder may have been listed ahead (not the chosen folder, which may be
     // a link); otherwise the walk lists it now.
     std::unique_ptr<FolderListing> listedAhead;
-    if (m_ahead && !followLink)
-        listedAhead = m_ahead->take(openPath);
+    if (m_ahead && !followLink) {
+        FolderListingsAhead::Taken taken = m_ahead->take(openPath, [this] {
+            m_yielder.yield();
+            return !stopRequested();
+        });
+        if (taken.stopped)
+            return false;
+        listedAhead = std::move(taken.listing);
+    }
     FolderListing ownListing;
     FolderListing &listing = listedAhead ? *listedAhead : ownListing;
     const bool opened = listedAhead ? listing.isOpen() : listing.open(openPath, followLink, source);
