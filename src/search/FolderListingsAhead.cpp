@@ -74,6 +74,15 @@ FolderListingsAhead::Taken FolderListingsAhead::take(const QByteArray &path, con
     m_current = rank;
     m_currentKnown = true;
     m_walkWaits = true;
+    // Not started yet, with a thread free to start it: it is the first in walk order, so
+    // that thread lists it next. Waiting for it beats listing it here, one entry after
+    // another, where that thread makes the entries' lookups side by side with their
+    // listing.
+    if (job->second.state == State::Waiting && m_idle > 0 && m_foldersAhead < MostFoldersAhead
+        && m_entriesAhead < MostEntriesAhead) {
+        m_workWaiting.notify_one();
+        m_listed.wait(lock, [&] { return job->second.state != State::Waiting; });
+    }
     while (job->second.state == State::Listing) {
         // A small folder is waited for in one piece, so that the walk hands over to the
         // window exactly as often whether its folders were listed ahead or not.
@@ -186,6 +195,8 @@ void FolderListingsAhead::run()
         // being listed.
         job->second.state = State::Listing;
         ++m_foldersAhead;
+        if (m_walkWaits)
+            m_listed.notify_one();
         const Rank rank = job->first;
         const QByteArray path = job->second.path;
         const AttributeSource source = job->second.source;
@@ -228,7 +239,9 @@ void FolderListingsAhead::run()
 
 void FolderListingsAhead::lookAhead(FolderListing &listing, std::vector<QByteArray> &subfolders) const
 {
-    // The walk's own questions, in the order its passes ask them; the listing keeps the
+    // The walk's own questions, all of them for one entry before the next: on a file
+    // server the answer of the first lookup of an entry is kept a short while by the
+    // kernel, and answers the others without another round trip. The listing keeps the
     // answers. Only matching names are looked up, as the walk would.
     FileFacts facts;
     for (qsizetype i = 0; i < listing.count(); ++i) {
@@ -236,10 +249,6 @@ void FolderListingsAhead::lookAhead(FolderListing &listing, std::vector<QByteArr
             return;
         if (listing.isWalkedFolder(i))
             subfolders.push_back(listing.nativeName(i).toByteArray());
-    }
-    for (qsizetype i = 0; i < listing.count(); ++i) {
-        if (m_cancel.load(std::memory_order_relaxed))
-            return;
         const QString &name = listing.name(i);
         bool matched = false;
         for (const WildcardPattern &pattern : m_patterns) {
