@@ -80,8 +80,10 @@ FolderListingsAhead::Taken FolderListingsAhead::take(const QByteArray &path, con
     // listing.
     if (job->second.state == State::Waiting && m_idle > 0 && m_foldersAhead < MostFoldersAhead
         && m_entriesAhead < MostEntriesAhead) {
+        m_awaited = &job->second;
         m_workWaiting.notify_one();
         m_listed.wait(lock, [&] { return job->second.state != State::Waiting; });
+        m_awaited = nullptr;
     }
     while (job->second.state == State::Listing) {
         // A small folder is waited for in one piece, so that the walk hands over to the
@@ -159,11 +161,14 @@ void FolderListingsAhead::queueSubfolders(const Rank &parent, const QByteArray &
 
 std::map<FolderListingsAhead::Rank, FolderListingsAhead::Job>::iterator FolderListingsAhead::nextToList()
 {
-    if (m_foldersAhead >= MostFoldersAhead || m_entriesAhead >= MostEntriesAhead)
-        return m_jobs.end();
     for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-        if (it->second.state == State::Waiting)
-            return it;
+        if (it->second.state != State::Waiting)
+            continue;
+        // The folder the walk waits for is started whatever the limits: the walk would
+        // wait for it forever otherwise.
+        if (&it->second != m_awaited && (m_foldersAhead >= MostFoldersAhead || m_entriesAhead >= MostEntriesAhead))
+            return m_jobs.end();
+        return it;
     }
     return m_jobs.end();
 }

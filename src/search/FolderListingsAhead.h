@@ -121,6 +121,7 @@ private:
     qsizetype m_entriesAhead = 0;    // in listed folders not taken
     int m_idle = 0;                  // threads waiting for a folder to list
     bool m_walkWaits = false;        // the walk waits for the folder it enters
+    const Job *m_awaited = nullptr;  // that folder, while no thread has started it
     bool m_stopping = false;
     std::atomic<bool> m_cancel{false};
     std::vector<std::thread> m_threads;
