@@ -83,7 +83,8 @@ done
 list=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#')
 for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
-         /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz; do
+         /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz \
+         /usr/share/bash-completion/completions/quillfen-export; do
   grep -qx "$f" <<<"$list" || fail "$f not in the package"
 done
 for f in "$source"/resources/beside-program/*; do
