@@ -18,9 +18,9 @@ namespace {
 QString describe()
 {
     return QStringLiteral(
-        "Walks FOLDER as Quillfen's Start does and writes the metadata of every file found,\n"
-        "one caret-delimited line per file after a header line, exactly as the window's\n"
-        "\"Export All\" writes it (UTF-8, CR LF line ends).\n"
+        "Walks FOLDER as Quillfen's Start does and writes the metadata of every file found:\n"
+        "by default one caret-delimited line per file after a header line, exactly as the\n"
+        "window's \"Export All\" writes it (UTF-8, CR LF line ends).\n"
         "\n"
         "Formats (--format):\n"
         "  caret  the default: fields joined by \"^\", no quoting; a line break inside a\n"

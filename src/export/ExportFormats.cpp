@@ -63,63 +63,81 @@ QString csvRecord(const QStringList &values)
     return record;
 }
 
-void appendJsonString(QString &out, QStringView value)
+void appendJsonString(QByteArray &out, QStringView value)
 {
-    static const char hexDigits[] = "0123456789abcdef";
-    out += QLatin1Char('"');
-    qsizetype plain = 0;   // start of the run of characters taken as they are
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t u = value[i].unicode();
-        if (u >= 0x20 && u != u'"' && u != u'\\')
-            continue;
-        out += value.mid(plain, i - plain);
-        plain = i + 1;
-        switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default:
-            out += QLatin1String("\\u00");
-            out += QLatin1Char(hexDigits[u >> 4]);
-            out += QLatin1Char(hexDigits[u & 0x0F]);
-        }
+    // Most values are plain ASCII: copied in one pass, a byte for each character.
+    const char16_t *chars = value.utf16();
+    const qsizetype size = value.size();
+    const qsizetype at = out.size();
+    out.resize(at + size + 1);
+    char *bytes = out.data() + at;
+    *bytes++ = '"';
+    qsizetype plain = 0;
+    for (; plain < size; ++plain) {
+        const char16_t u = chars[plain];
+        if (u < 0x20 || u >= 0x80 || u == u'"' || u == u'\\')
+            break;
+        bytes[plain] = char(u);
     }
-    out += value.mid(plain);
-    out += QLatin1Char('"');
+    out.resize(at + plain + 1);
+    if (plain < size) {
+        static const char hexDigits[] = "0123456789abcdef";
+        QString rest;
+        qsizetype run = plain;   // start of the run of characters taken as they are
+        for (qsizetype i = plain; i < size; ++i) {
+            const char16_t u = chars[i];
+            if (u >= 0x20 && u != u'"' && u != u'\\')
+                continue;
+            rest += value.mid(run, i - run);
+            run = i + 1;
+            switch (u) {
+            case u'"': rest += QLatin1String("\\\""); break;
+            case u'\\': rest += QLatin1String("\\\\"); break;
+            case u'\n': rest += QLatin1String("\\n"); break;
+            case u'\r': rest += QLatin1String("\\r"); break;
+            case u'\t': rest += QLatin1String("\\t"); break;
+            default:
+                rest += QLatin1String("\\u00");
+                rest += QLatin1Char(hexDigits[u >> 4]);
+                rest += QLatin1Char(hexDigits[u & 0x0F]);
+            }
+        }
+        rest += value.mid(run);
+        out += rest.toUtf8();
+    }
+    out += '"';
 }
 
 JsonLines::JsonLines(const QStringList &keys)
 {
     for (const QString &key : keys) {
-        QString text;
+        QByteArray text;
         appendJsonString(text, key);
-        text += QLatin1Char(':');
+        text += ':';
         m_keyTexts << text;
     }
 }
 
-QString JsonLines::line(const QStringList &values, QByteArrayView nativePath) const
+QByteArrayView JsonLines::line(const QStringList &values, QByteArrayView nativePath)
 {
-    QString line;
-    line += QLatin1Char('{');
+    m_line.resize(0);
+    m_line += '{';
     const qsizetype count = qMin(values.size(), m_keyTexts.size());
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
-            line += QLatin1Char(',');
-        line += m_keyTexts.at(i);
-        appendJsonString(line, values.at(i));
+            m_line += ',';
+        m_line += m_keyTexts.at(i);
+        appendJsonString(m_line, values.at(i));
     }
     if (!FileNameBytes::isValidUtf8(nativePath)) {
         if (count > 0)
-            line += QLatin1Char(',');
-        appendJsonString(line, pathBytesKey());
-        line += QLatin1Char(':');
-        appendJsonString(line, FileNameBytes::escaped(nativePath));
+            m_line += ',';
+        appendJsonString(m_line, pathBytesKey());
+        m_line += ':';
+        appendJsonString(m_line, FileNameBytes::escaped(nativePath));
     }
-    line += QLatin1String("}\n");
-    return line;
+    m_line += "}\n";
+    return m_line;
 }
 
 } // namespace ExportFormats

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +34,12 @@ class JsonLines
 {
 public:
     explicit JsonLines(const QStringList &keys);
-    QString line(const QStringList &values, QByteArrayView nativePath) const;
-
+    // The object as UTF-8, ended by LF. The text stays valid until the next call.
+    QByteArrayView line(const QStringList &values, QByteArrayView nativePath);
 
 private:
-    QStringList m_keyTexts;   // each key written out with its quotes and colon
+    QList<QByteArray> m_keyTexts;   // each key written out, UTF-8, with its quotes and colon
+    QByteArray m_line;              // kept between lines, so that its room is reused
 };
 
 // The key of the escaped path.
@@ -45,7 +48,7 @@ inline QString pathBytesKey()
     return QStringLiteral("path_bytes");
 }
 
-// value as the text of a JSON string, quotes included.
-void appendJsonString(QString &out, QStringView value);
+// value as the text of a JSON string, quotes included, in UTF-8.
+void appendJsonString(QByteArray &out, QStringView value);
 
 } // namespace ExportFormats

@@ -22,8 +22,11 @@ bool FormattedFields::writeHeader(const QStringList &names)
 
 bool FormattedFields::writeFields(const QStringList &values, const QByteArray &nativePath)
 {
-    if (m_format == ExportFormat::JsonLines)
-        return m_writer.writeRecord((m_json ? *m_json : ExportFormats::JsonLines({})).line(values, nativePath));
+    if (m_format == ExportFormat::JsonLines) {
+        if (!m_json)
+            m_json = std::make_unique<ExportFormats::JsonLines>(QStringList());
+        return m_writer.writeRecord(m_json->line(values, nativePath));
+    }
     return m_writer.writeRecord(ExportFormats::csvRecord(values));
 }
 

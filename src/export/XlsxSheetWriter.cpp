@@ -226,35 +226,64 @@ void appendNumber(QByteArray &out, double value)
     out.append(digits, end.ptr - digits);
 }
 
-bool isBlank(char c)
+bool isBlank(char16_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-// The text of an inline string cell: markup characters as entities, control characters
-// (which XML cannot hold) as _xHHHH_, the escape spreadsheets read back.
-void appendCellText(QByteArray &out, const QByteArray &text)
+// The text of an inline string cell in UTF-8, in one pass: markup characters as entities,
+// control characters (which XML cannot hold) as _xHHHH_, the escape spreadsheets read
+// back, and a lone surrogate as "?", as Qt's own encoder writes it.
+void appendCellText(QByteArray &out, QStringView text)
 {
     static const char hexDigits[] = "0123456789ABCDEF";
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text.at(i));
-        if (c >= 0x20 ? (c != '&' && c != '<' && c != '>') : (c == '\t' || c == '\n'))
-            continue;
-        out.append(text.constData() + plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default:
-            out += "_x00";
-            out += hexDigits[c >> 4];
-            out += hexDigits[c & 0x0F];
-            out += '_';
+    const qsizetype at = out.size();
+    // Room for the worst case: an escape of seven bytes for a character.
+    out.resize(at + 7 * text.size());
+    char *bytes = out.data() + at;
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = chars[i];
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'&' && u != u'<' && u != u'>') {
+                *bytes++ = char(u);
+            } else if (u == u'&') {
+                std::memcpy(bytes, "&amp;", 5);
+                bytes += 5;
+            } else if (u == u'<') {
+                std::memcpy(bytes, "&lt;", 4);
+                bytes += 4;
+            } else if (u == u'>') {
+                std::memcpy(bytes, "&gt;", 4);
+                bytes += 4;
+            } else if (u == u'\t' || u == u'\n') {
+                *bytes++ = char(u);
+            } else {
+                std::memcpy(bytes, "_x00", 4);
+                bytes[4] = hexDigits[u >> 4];
+                bytes[5] = hexDigits[u & 0x0F];
+                bytes[6] = '_';
+                bytes += 7;
+            }
+        } else if (u < 0x800) {
+            *bytes++ = char(0xC0 | (u >> 6));
+            *bytes++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, chars[++i]);
+            *bytes++ = char(0xF0 | (c >> 18));
+            *bytes++ = char(0x80 | ((c >> 12) & 0x3F));
+            *bytes++ = char(0x80 | ((c >> 6) & 0x3F));
+            *bytes++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            *bytes++ = '?';
+        } else {
+            *bytes++ = char(0xE0 | (u >> 12));
+            *bytes++ = char(0x80 | ((u >> 6) & 0x3F));
+            *bytes++ = char(0x80 | (u & 0x3F));
         }
     }
-    out.append(text.constData() + plain, text.size() - plain);
+    out.resize(bytes - out.constData());
 }
 
 } // namespace
@@ -343,9 +372,12 @@ bool XlsxSheetWriter::writeLine(const QString &line)
     if (row >= m_sheetRows)
         return true;   // counted only: finish() says the lines did not fit
 
-    const QByteArray rowNumber = QByteArray::number(row + 1);
+    char digits[24];
+    const QByteArrayView rowNumber(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr - digits);
     const qsizetype rowStart = m_sheet.size();
-    m_sheet += "<row r=\"" + rowNumber + "\">";
+    m_sheet += "<row r=\"";
+    m_sheet += rowNumber;
+    m_sheet += "\">";
     const qsizetype cellsStart = m_sheet.size();
     int column = 0;
     qsizetype start = 0;
@@ -367,17 +399,19 @@ bool XlsxSheetWriter::writeLine(const QString &line)
         if (cell.kind == SheetCell::Text) {
             if (field.size() > CellTextMax)
                 field = field.left(field.at(CellTextMax - 1).isHighSurrogate() ? CellTextMax - 1 : CellTextMax);
-            const QByteArray text = field.toUtf8();
             // Blanks at either end are kept only when the text says so.
-            m_sheet += isBlank(text.front()) || isBlank(text.back()) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                                                     : "\" t=\"inlineStr\"><is><t>";
-            appendCellText(m_sheet, text);
+            m_sheet += !field.isEmpty() && (isBlank(field.front().unicode()) || isBlank(field.back().unicode()))
+                ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                : "\" t=\"inlineStr\"><is><t>";
+            appendCellText(m_sheet, field);
             m_sheet += "</t></is></c>";
         } else if (cell.kind == SheetCell::Boolean) {
             m_sheet += cell.value != 0 ? "\" t=\"b\"><v>1</v></c>" : "\" t=\"b\"><v>0</v></c>";
         } else {
-            if (const int style = styleOf(cell.kind))
-                m_sheet += "\" s=\"" + QByteArray::number(style);
+            if (const int style = styleOf(cell.kind)) {
+                m_sheet += "\" s=\"";
+                m_sheet += char('0' + style);   // at most 9 styles
+            }
             m_sheet += "\"><v>";
             appendNumber(m_sheet, cell.value);
             m_sheet += "</v></c>";

@@ -115,9 +115,14 @@ bool TextFileWriter::writeLine(const QString &line)
 
 bool TextFileWriter::writeRecord(const QString &record)
 {
+    return writeRecord(QByteArrayView(record.toUtf8()));
+}
+
+bool TextFileWriter::writeRecord(QByteArrayView record)
+{
     if (m_fd < 0 || m_failed)
         return false;
-    m_block += record.toUtf8();
+    m_block.append(record.data(), record.size());
     m_ends << m_block.size();
     return m_block.size() < BlockBytes || flushBlock();
 }

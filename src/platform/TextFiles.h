@@ -45,6 +45,8 @@ public:
     // with a quoted multi-line field): written whole, and cut back whole when a write
     // fails, like a line.
     bool writeRecord(const QString &record);
+    // The same for a record already in UTF-8.
+    bool writeRecord(QByteArrayView record);
     // Writes what is held and closes; false when anything written could not be stored.
     bool close();
     // Why the last open or write failed, in the system's words ("No space left on device").

@@ -342,6 +342,21 @@ private Q_SLOTS:
         }
     }
 
+    // A full device is told as with caret lines, by the output's name, with exit code 3.
+    void outputNotWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("jsonl") << "jsonl";
+    }
+    void outputNotWritten()
+    {
+        QFETCH(QString, format);
+        const Run tool = run(strings("--format", format, "-r", "-o", "/dev/full", m_tree.path()));
+        QCOMPARE(tool.exitCode, 3);
+        QVERIFY2(tool.err.endsWith("quillfen-export: cannot write /dev/full: No space left on device\n"), tool.err);
+    }
+
     // A link file's files in CSV: the same records as the walk gives them.
     void linksInEveryFormat()
     {

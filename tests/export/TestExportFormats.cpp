@@ -46,8 +46,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(QString, json);
-        const ExportFormats::JsonLines lines(strings("Name", "Size"));
-        const QString line = lines.line(strings(value, "12"), "/srv/a.txt");
+        ExportFormats::JsonLines lines(strings("Name", "Size"));
+        const QString line = QString::fromUtf8(lines.line(strings(value, "12"), "/srv/a.txt"));
         QCOMPARE(line, QStringLiteral("{\"Name\":%1,\"Size\":\"12\"}\n").arg(json));
         // And Qt's parser, another reader, gets the value back.
         QCOMPARE(QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("Name")).toString(), value);
@@ -57,9 +57,9 @@ private Q_SLOTS:
     // as \xNN, a backslash doubled (so that a name holding "\xE9" as text stays apart).
     void pathBytesOnlyForNamesNotUtf8()
     {
-        const ExportFormats::JsonLines lines(strings("Name"));
-        QCOMPARE(lines.line(strings("caf\xC3\xA9"), "/srv/caf\xC3\xA9"), QString::fromUtf8("{\"Name\":\"caf\xC3\xA9\"}\n"));
-        const QString line = lines.line(strings("x"), QByteArrayView("/srv/caf\xE9\n\\xE9", 14));
+        ExportFormats::JsonLines lines(strings("Name"));
+        QCOMPARE(lines.line(strings("caf\xC3\xA9"), "/srv/caf\xC3\xA9"), QByteArrayView("{\"Name\":\"caf\xC3\xA9\"}\n"));
+        const QString line = QString::fromUtf8(lines.line(strings("x"), QByteArrayView("/srv/caf\xE9\n\\xE9", 14)));
         QCOMPARE(line, QStringLiteral("{\"Name\":\"x\",\"path_bytes\":\"/srv/caf\\\\xE9\\\\x0A\\\\\\\\xE9\"}\n"));
         QCOMPARE(QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("path_bytes")).toString(),
                  QStringLiteral("/srv/caf\\xE9\\x0A\\\\xE9"));
