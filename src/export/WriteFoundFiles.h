@@ -6,6 +6,7 @@
 #include <QList>
 
 class ExportFileList;
+class FieldSink;
 class LineSink;
 
 // What the loop over the found files asks of the one who runs it, besides the lines.
@@ -34,6 +35,11 @@ struct FoundFilesWritten
 
 // The one loop that writes found files: the line of each entry of found from position
 // from on, in list order, each file's record read as far as the chosen columns show it.
-// steps.fileNotRead hears of the files that could not be read, when it listens.
+// steps.fileNotRead hears of the files that could not be read, when it listens. Each file's
+// values are read once and go to sink as they are; a format makes its own text of them.
+FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
+                                  int selectedDriveType, FieldSink &sink, FoundFileSteps &steps);
+
+// The same loop writing caret lines, as the window's export does.
 FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
                                   int selectedDriveType, LineSink &sink, FoundFileSteps &steps);

@@ -29,6 +29,9 @@ for f in "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id
          share/doc/quillfen/copyright share/doc/quillfen/changelog.gz; do
   [ -s "$usr/$f" ] || fail "$f missing or empty"
 done
+# Bash finds the completion of the export tool by the program's name.
+cmp -s "$source/resources/completion/quillfen-export" "$usr/share/bash-completion/completions/quillfen-export" \
+  || fail "share/bash-completion/completions/quillfen-export missing or not the source's"
 # Nothing lands outside the prefix.
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside the prefix: $outside"

@@ -91,7 +91,8 @@ for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-p
          "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
          /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz \
-         /usr/share/doc/quillfen/copyright /usr/share/doc/quillfen/changelog.gz; do
+         /usr/share/doc/quillfen/copyright /usr/share/doc/quillfen/changelog.gz \
+         /usr/share/bash-completion/completions/quillfen-export; do
   grep -qx "$f" <<<"$list" || fail "$f not in the package"
 done
 for f in "$source"/resources/beside-program/*; do
