@@ -1,4 +1,5 @@
 #include "metadata/ImageInfo.h"
+#include "support/ImageCells.h"
 #include "metadata/images/ExifResolution.h"
 #include "metadata/images/ImageFacts.h"
 #include "metadata/images/ImageSource.h"
@@ -26,11 +27,6 @@ private:
         QFile file(fixture(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static QStringList cellsOf(const ImageInfo &i)
-    {
-        return {i.fileType, i.width, i.height, i.horizontalResolution, i.verticalResolution,
-                i.compression, i.imageType, i.colourRepresentation, i.pageCount};
-    }
 
 private Q_SLOTS:
     void readsImages_data();
@@ -51,10 +47,7 @@ void TestHeifImages::readsImages_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
     auto row = [](const char *file, std::initializer_list<const char *> fields) {
-        QStringList expected;
-        for (const char *field : fields)
-            expected << QString::fromUtf8(field);
-        QTest::newRow(file) << QString::fromLatin1(file) << expected;
+        QTest::newRow(file) << QString::fromLatin1(file) << expectedCells(fields);
     };
     // file type, width, height, h-res, v-res, compression, image type, colour rep., pages
     row("heic-8bit.heic", {"HEIF", "64", "48", "0", "0", "HEVC", "24 bit RGB", "RGB", ""});
@@ -82,12 +75,12 @@ void TestHeifImages::readsImages()
     QFETCH(QStringList, expected);
     const ImageInfoResult result = GetImageInfo(fixture(file));
     QVERIFY2(result.ok, qPrintable(result.failure.description));
-    QCOMPARE(cellsOf(result.info), expected);
+    QCOMPARE(imageCells(result.info), expected);
     // The same bytes from memory (the fuzzer's way in) give the same row.
     const QByteArray bytes = bytesOf(file);
     const ImageInfoResult fromMemory = GetImageInfoFromMemory(bytes.constData(), size_t(bytes.size()), file);
     QVERIFY2(fromMemory.ok, qPrintable(fromMemory.failure.description));
-    QCOMPARE(cellsOf(fromMemory.info), expected);
+    QCOMPARE(imageCells(fromMemory.info), expected);
 }
 
 void TestHeifImages::damagedFilesFailWithTheReason_data()

@@ -1,5 +1,6 @@
 #include "metadata/ImageCodes.h"
 #include "metadata/ImageInfo.h"
+#include "support/ImageCells.h"
 #include "metadata/images/ImageFacts.h"
 
 #include <QDir>
@@ -50,10 +51,7 @@ void TestImageInfo::readsImages_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
     auto row = [](const char *file, std::initializer_list<const char *> fields) {
-        QStringList expected;
-        for (const char *field : fields)
-            expected << QString::fromUtf8(field);
-        QTest::newRow(file) << QString::fromLatin1(file) << expected;
+        QTest::newRow(file) << QString::fromLatin1(file) << expectedCells(fields);
     };
     // file type, width, height, h-res, v-res, compression, image type, colour rep., pages
     row("bmp-1bit.bmp", {"BMP", "8", "4", "72", "72", "No Compression", "Black and White", "White", ""});
@@ -140,10 +138,7 @@ void TestImageInfo::readsImages()
     QFETCH(QStringList, expected);
     const ImageInfoResult result = GetImageInfo(fixture(file));
     QVERIFY2(result.ok, qPrintable(result.failure.description));
-    const ImageInfo &i = result.info;
-    const QStringList actual = {i.fileType, i.width, i.height, i.horizontalResolution, i.verticalResolution,
-                                i.compression, i.imageType, i.colourRepresentation, i.pageCount};
-    QCOMPARE(actual, expected);
+    QCOMPARE(imageCells(result.info), expected);
 }
 
 void TestImageInfo::failsAsGetImageInfo_data()

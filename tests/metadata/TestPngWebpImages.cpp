@@ -1,5 +1,6 @@
 #include "core/UniqueFd.h"
 #include "metadata/ImageInfo.h"
+#include "support/ImageCells.h"
 #include "metadata/images/ImageFacts.h"
 #include "metadata/images/ImageFormat.h"
 #include "metadata/images/ImageSource.h"
@@ -155,10 +156,7 @@ void TestPngWebpImages::readsFixtures_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
     auto row = [](const char *file, std::initializer_list<const char *> fields) {
-        QStringList expected;
-        for (const char *field : fields)
-            expected << QString::fromUtf8(field);
-        QTest::newRow(file) << fixture(file) << expected;
+        QTest::newRow(file) << fixture(file) << expectedCells(fields);
     };
     row("png-rgb-96dpi.png", {"PNG", "7", "5", "96", "96", "Deflate", "24 bit RGB", "RGB", ""});
     row("png-grey16.png", {"PNG", "4", "3", "0", "0", "Deflate", "16 bit grayscale", "grayscale", ""});
@@ -195,10 +193,7 @@ void TestPngWebpImages::readsFixtures()
         return;
     }
     QVERIFY2(result.ok, qPrintable(result.failure.description));
-    const ImageInfo &i = result.info;
-    const QStringList actual = {i.fileType, i.width, i.height, i.horizontalResolution, i.verticalResolution,
-                                i.compression, i.imageType, i.colourRepresentation, i.pageCount};
-    QCOMPARE(actual, expected);
+    QCOMPARE(imageCells(result.info), expected);
 }
 
 void TestPngWebpImages::pngColourTypeAndDepth_data()
