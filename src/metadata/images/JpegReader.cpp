@@ -193,17 +193,18 @@ struct MarkerFacts
 {
     bool sawFrame = false;
     int frameLength = 0;
-    int precision = 0;
-    quint32 width = 0;
-    quint32 height = 0;
-    int components = 0;
-    bool sawJfif = false;
-    int densityUnit = 0;
-    quint32 xDensity = 0;
-    quint32 yDensity = 0;
     bool reachedScan = false;
-    ExifResolution exif;
+    JpegHeader header;   // the frame, JFIF and EXIF facts, as the library would give them
 };
+
+// The frame header's facts: precision, size and components.
+void takeFrame(const JpegHeader &from, JpegHeader &to)
+{
+    to.precision = from.precision;
+    to.width = from.width;
+    to.height = from.height;
+    to.components = from.components;
+}
 
 // One walk for everything the header holds that the library is not asked for: the EXIF
 // block (the library skips APP1, see readHeader) and, for a sample precision the library
@@ -216,19 +217,19 @@ MarkerFacts walkHeader(ImageSource &source)
         const qint64 body = position + 4;
         if (marker == 0xDA) {
             facts.reachedScan = true;
-        } else if (marker == App1 && !facts.exif.found) {
+        } else if (marker == App1 && !facts.header.exif.found) {
             block.resize(size_t(length - 2));
             if (!source.readExact(body, block.data(), qint64(block.size())))
                 return true;
-            facts.exif = readExifResolution(block.data(), block.size());
+            facts.header.exif = readExifResolution(block.data(), block.size());
         } else if (marker == JPEG_APP0 && length - 2 >= 14) {
             // As the library reads it: the last JFIF block before the scan counts.
             unsigned char jfif[12];
             if (source.readExact(body, jfif, sizeof jfif) && std::memcmp(jfif, "JFIF\0", 5) == 0) {
-                facts.sawJfif = true;
-                facts.densityUnit = jfif[7];
-                facts.xDensity = quint32((jfif[8] << 8) | jfif[9]);
-                facts.yDensity = quint32((jfif[10] << 8) | jfif[11]);
+                facts.header.sawJfif = true;
+                facts.header.densityUnit = jfif[7];
+                facts.header.xDensity = quint32((jfif[8] << 8) | jfif[9]);
+                facts.header.yDensity = quint32((jfif[10] << 8) | jfif[11]);
             }
         } else if (isFrameMarker(marker) && !facts.sawFrame) {
             unsigned char frame[6];
@@ -236,14 +237,14 @@ MarkerFacts walkHeader(ImageSource &source)
                 return true;
             facts.sawFrame = true;
             facts.frameLength = length;
-            facts.precision = frame[0];
-            facts.height = quint32((frame[1] << 8) | frame[2]);
-            facts.width = quint32((frame[3] << 8) | frame[4]);
-            facts.components = frame[5];
+            facts.header.precision = frame[0];
+            facts.header.height = quint32((frame[1] << 8) | frame[2]);
+            facts.header.width = quint32((frame[3] << 8) | frame[4]);
+            facts.header.components = frame[5];
         }
         // A frame of another precision is read on to the scan, whose presence frameFromWalk
         // checks in place of the library.
-        return facts.sawFrame && facts.precision == 8 && facts.exif.found;
+        return facts.sawFrame && facts.header.precision == 8 && facts.header.exif.found;
     });
     return facts;
 }
@@ -273,11 +274,12 @@ qint32 imageTypeOf(int precision, int components)
 // samples) refuses: checked as the library checks a frame header, and taken from our walk.
 bool frameFromWalk(const MarkerFacts &walk, JpegHeader &header, QString &problem)
 {
-    if (walk.frameLength != 8 + 3 * walk.components) {
+    const JpegHeader &frame = walk.header;
+    if (walk.frameLength != 8 + 3 * frame.components) {
         problem = QStringLiteral("the frame header's length does not match its components");
         return false;
     }
-    if (walk.width == 0 || walk.height == 0 || walk.components == 0) {
+    if (frame.width == 0 || frame.height == 0 || frame.components == 0) {
         problem = QStringLiteral("the frame header describes an empty image");
         return false;
     }
@@ -285,14 +287,7 @@ bool frameFromWalk(const MarkerFacts &walk, JpegHeader &header, QString &problem
         problem = QStringLiteral("the header ends before the image data");
         return false;
     }
-    header.precision = walk.precision;
-    header.width = walk.width;
-    header.height = walk.height;
-    header.components = walk.components;
-    header.sawJfif = walk.sawJfif;
-    header.densityUnit = walk.densityUnit;
-    header.xDensity = walk.xDensity;
-    header.yDensity = walk.yDensity;
+    header = frame;
     return true;
 }
 
@@ -303,8 +298,8 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
     JpegHeader header;
     // The walk first: its blocks lie near the start, in the block the library then reads too.
     const MarkerFacts walk = walkHeader(source);
-    header.exif = walk.exif;
-    if (walk.sawFrame && walk.precision != 8) {
+    header.exif = walk.header.exif;
+    if (walk.sawFrame && walk.header.precision != 8) {
         // A 12-bit (or other) precision is a well-formed image the library cannot describe.
         if (!frameFromWalk(walk, header, problem))
             return false;
@@ -316,18 +311,14 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
         const bool otherPrecision = code == JERR_BAD_PRECISION && header.width > 0 && header.height > 0;
         // A coding process the library does not decode (lossless, hierarchical) is refused
         // before its frame header; our walk read that header all the same.
-        const bool otherProcess = code == JERR_SOF_UNSUPPORTED && walk.sawFrame && walk.width > 0
-            && walk.height > 0 && walk.components > 0;
+        const bool otherProcess = code == JERR_SOF_UNSUPPORTED && walk.sawFrame && walk.header.width > 0
+            && walk.header.height > 0 && walk.header.components > 0;
         if (code != 0 && !otherPrecision && !otherProcess) {
             problem = QString::fromLatin1(error.message);
             return false;
         }
-        if (otherProcess) {
-            header.precision = walk.precision;
-            header.width = walk.width;
-            header.height = walk.height;
-            header.components = walk.components;
-        }
+        if (otherProcess)
+            takeFrame(walk.header, header);
     }
     facts.width = header.width;
     facts.height = header.height;
