@@ -2,8 +2,10 @@
 
 // Programs timed as whole processes, alike on both sides of a comparison: quillfen-export
 // and its peers (find, exiftool).
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -25,6 +28,21 @@ inline QStringList strings(std::initializer_list<const char *> texts)
     for (const char *text : texts)
         list << QString::fromUtf8(text);
     return list;
+}
+
+// The program under test, built beside the benchmark.
+inline QString quillfenExport()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillfen-export");
+}
+
+// The peer on PATH; empty, after saying how to get it, when it is missing.
+inline QString exiftoolOrSay()
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exe.isEmpty())
+        std::fprintf(stderr, "exiftool not found (apt-get install libimage-exiftool-perl)\n");
+    return exe;
 }
 
 struct Measured
