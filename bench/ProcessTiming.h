@@ -2,8 +2,10 @@
 
 // Programs timed as whole processes, alike on both sides of a comparison: quillfen-export
 // and its peers (find, exiftool).
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -27,9 +30,26 @@ inline QStringList strings(std::initializer_list<const char *> texts)
     return list;
 }
 
+// The program under test, built beside the benchmark.
+inline QString quillfenExport()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillfen-export");
+}
+
+// The peer on PATH; empty, after saying how to get it, when it is missing.
+inline QString exiftoolOrSay()
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exe.isEmpty())
+        std::fprintf(stderr, "exiftool not found (apt-get install libimage-exiftool-perl)\n");
+    return exe;
+}
+
 struct Measured
 {
     double seconds = 0;
+    // User and system time of the child: what it cost whatever else the machine was doing.
+    double cpuSeconds = 0;
     long peakKb = 0;
     int exitCode = -1;
 };
@@ -64,6 +84,8 @@ inline Measured measure(const QStringList &command, const QString &outputPath = 
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     result.seconds = timer.nsecsElapsed() / 1e9;
+    result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+                        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.peakKb = usage.ru_maxrss;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -78,11 +100,15 @@ inline Measured timed(const QStringList &command, const QString &outputPath = QS
 {
     measure(command, outputPath);
     Measured fastest;
+    double leastCpu = 0;
     for (int i = 0; i < 3; ++i) {
         const Measured m = measure(command, outputPath);
         if (i == 0 || m.seconds < fastest.seconds)
             fastest = m;
+        if (i == 0 || m.cpuSeconds < leastCpu)
+            leastCpu = m.cpuSeconds;
     }
+    fastest.cpuSeconds = leastCpu;
     return fastest;
 }
 

@@ -190,12 +190,10 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QElapsedTimer wall;
     wall.start();
-    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillfen-export");
-    const QString exif = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exif.isEmpty()) {
-        std::fprintf(stderr, "exiftool not found (apt-get install libimage-exiftool-perl)\n");
+    const QString tool = quillfenExport();
+    const QString exif = exiftoolOrSay();
+    if (exif.isEmpty())
         return 1;
-    }
     QTemporaryDir temporary;
     const QString root = app.arguments().value(1, temporary.path());
     const int copies = app.arguments().value(2, QStringLiteral("1000")).toInt();

@@ -44,7 +44,9 @@ printf '%-28s %10s %10s\n' "sample" "calls/file" "futex"
 for sample in documents/lo-writer.doc documents/lo-calc.xls documents/lo-impress.ppt documents/big-sectors.ppt \
               images/jpeg-exif.jpg images/jpeg-640x480.jpg images/tiff-3pages.tif images/tiff-jpeg-rgb.tif \
               images/gif-8bit.gif images/gif-local-table.gif images/bmp-24bit-topdown.bmp images/pcx-8bit.pcx \
-              images/dcx-3pages.dcx "$work/comments-10k.gif" "$work/records-10k.gif"; do
+              images/dcx-3pages.dcx "$work/comments-10k.gif" "$work/records-10k.gif" \
+              images/png-exif.png images/png-rgb-96dpi.png images/webp-lossy.webp images/webp-extended-exif.webp \
+              images/webp-animated.webp images/heif/heic-exif.heic images/heif/avif-8bit.avif; do
     path=$sample
     [ -e "$path" ] || path=$data/$sample
     read -r total futex <<< "$(calls "$(links "$path")")"

@@ -18,14 +18,27 @@ namespace {
 QString describe()
 {
     return QStringLiteral(
-        "Walks FOLDER as Quillfen's Start does and writes the metadata of every file found,\n"
-        "one caret-delimited line per file after a header line, exactly as the window's\n"
-        "\"Export All\" writes it (UTF-8, CR LF line ends).\n"
+        "Walks FOLDER as Quillfen's Start does and writes the metadata of every file found:\n"
+        "by default one caret-delimited line per file after a header line, exactly as the\n"
+        "window's \"Export All\" writes it (UTF-8, CR LF line ends).\n"
+        "\n"
+        "Formats (--format):\n"
+        "  caret  the default: fields joined by \"^\", no quoting; a line break inside a\n"
+        "         value becomes a blank, and a caret inside a value splits its field.\n"
+        "  csv    RFC 4180: a header row of the column names, fields separated by commas,\n"
+        "         quoted (quotes doubled) when they hold a comma, a quote or a line break,\n"
+        "         which stays; CR LF record ends, UTF-8 without a byte-order mark.\n"
+        "  jsonl  JSON Lines: one object per file and line (LF), keys the column names in\n"
+        "         the order chosen, every value a string. A path that is not valid UTF-8\n"
+        "         adds \"path_bytes\": the path with every byte that is not UTF-8 text, and\n"
+        "         every control character, written \\xNN, and a backslash doubled.\n"
+        "A workbook (--workbook) holds the same cells whichever format the output has.\n"
         "\n"
         "Document columns are filled for .doc .dot .xls .xlt .ppt .pot .pps .wpd .mdb .vsd\n"
         ".wks, .docx .docm .dotx .dotm .xlsx .xlsm .xltx .xltm .pptx .pptm .potx .potm .ppsx\n"
         ".ppsm, .odt .ott .ods .ots .odp .otp .odg .otg and .pdf; image columns for .bmp\n"
-        ".gif .jpg .pcx .dcx .tif .tiff .xif .wif .awd. The file's content chooses the reader.\n"
+        ".gif .jpg .jpeg .jpe .jfif .pcx .dcx .tif .tiff .xif .wif .awd .png .webp .heic .heif\n"
+        ".avif. The file's content chooses the reader.\n"
         "\n"
         "Exit codes: 0 done; 1 done, but some found files or subfolders could not be read\n"
         "(each is named on standard error); 2 bad usage, a folder or link file that cannot\n"
@@ -101,6 +114,14 @@ bool parseColumns(const QString &text, QList<int> &columns, QString &error)
     return true;
 }
 
+QString columnListText()
+{
+    QString text;
+    for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
+        text += QString::number(n) + QLatin1Char('\t') + ResultColumns::headerText(n) + QLatin1Char('\n');
+    return text;
+}
+
 CliCommand parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -139,7 +160,14 @@ CliCommand parseCommandLine(const QStringList &arguments)
                                                      "converted afterwards by LibreOffice Calc (needs it; up to 65,535 "
                                                      "files)."),
                                       QStringLiteral("FILE"));
-    parser.addOptions({patterns, recursive, date, from, to, columns, links, output, workbook});
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("The format of the output: caret (the default, the window's "
+                                                   "export), csv or jsonl; see above."),
+                                    QStringLiteral("FORMAT"));
+    const QCommandLineOption listColumns(QStringLiteral("list-columns"),
+                                         QStringLiteral("Print the number and header text of each of the 41 "
+                                                        "columns, separated by a tab, one a line, and exit."));
+    parser.addOptions({patterns, recursive, date, from, to, columns, links, output, workbook, format, listColumns});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to walk."));
 
     if (!parser.parse(arguments))
@@ -160,7 +188,16 @@ CliCommand parseCommandLine(const QStringList &arguments)
         return command;
     }
 
+    if (parser.isSet(listColumns)) {
+        command.kind = CliCommand::ListColumns;
+        command.text = columnListText();
+        return command;
+    }
+
     CliOptions &o = command.options;
+    if (parser.isSet(format) && !ExportFormats::fromName(parser.value(format), o.format))
+        return badUsage(QStringLiteral("--format: \"%1\" is none of %2")
+                            .arg(parser.value(format), ExportFormats::names().join(QStringLiteral(", "))));
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(links)) {
         if (!positional.isEmpty())
@@ -210,6 +247,13 @@ CliCommand parseCommandLine(const QStringList &arguments)
         QString error;
         if (!parseColumns(parser.value(columns), o.columns, error))
             return badUsage(error);
+        // A JSON object holds each key once: a column given twice would lose a value in
+        // every reader.
+        for (qsizetype i = 0; o.format == ExportFormat::JsonLines && i < o.columns.size(); ++i) {
+            if (o.columns.indexOf(o.columns.at(i)) != i)
+                return badUsage(QStringLiteral("--columns: \"%1\" is given twice; a JSON object holds each key once")
+                                    .arg(ResultColumns::headerText(o.columns.at(i))));
+        }
     } else {
         for (int n = ExportLines::FirstColumn; n <= ExportLines::LastColumn; ++n)
             o.columns << n;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportFormats.h"
 #include "search/SearchRequest.h"
 
 #include <QDate>
@@ -17,16 +18,17 @@ struct CliOptions
     QString linkFile;           // empty: walk the folder
     QString outputPath;         // empty: standard output
     QString workbookPath;       // empty: no workbook
+    ExportFormat format = ExportFormat::Caret;   // of the output; a workbook is made from caret lines
 };
 
 // The command line read: either a run with its options, or text to print and leave.
 struct CliCommand
 {
-    enum Kind { Run, Help, Version, BadUsage };
+    enum Kind { Run, Help, Version, ListColumns, BadUsage };
 
     Kind kind = BadUsage;
     CliOptions options;
-    QString text;               // the help or version text, or the one-line reason of BadUsage
+    QString text;               // the help, version or column list text, or the one-line reason of BadUsage
 };
 
 // Reads arguments (the program name first, as QCoreApplication::arguments() gives them).
@@ -36,6 +38,9 @@ CliCommand parseCommandLine(const QStringList &arguments);
 // ignored) or numbers 1 to 41, separated by commas. False with a one-line reason when an
 // item names no column.
 bool parseColumns(const QString &text, QList<int> &columns, QString &error);
+
+// The text of --list-columns: each column's number, a tab and its header text, one a line.
+QString columnListText();
 
 // A date written strictly as MM/DD/YYYY; an invalid date when the text is anything else.
 QDate parseDate(const QString &text);

@@ -5,6 +5,7 @@
 #include "export/ExportLines.h"
 #include "export/ExportFileList.h"
 #include "export/ExportTarget.h"
+#include "export/FormattedFields.h"
 #include "export/ProcessRunner.h"
 #include "export/TemporaryFolders.h"
 #include "export/WriteFoundFiles.h"
@@ -178,11 +179,20 @@ bool CliRun::openOutput()
         outputFailed(outputName(), m_output.errorString());
         return false;
     }
-    m_sinks.add(m_outputSink, outputName());
+    const bool caret = m_options.format == ExportFormat::Caret;
+    if (caret) {
+        m_lines.add(m_outputSink, outputName());
+        m_caretLines = true;
+    } else {
+        m_formatted = std::make_unique<FormattedFields>(m_options.format, m_output);
+        m_sinks.add(*m_formatted, outputName());
+    }
     if (isXlsxName(m_options.workbookPath)) {
         if (!openXlsx())
             return false;
-    } else if (!m_options.workbookPath.isEmpty() && m_options.outputPath.isEmpty()) {
+    } else if (!m_options.workbookPath.isEmpty() && (m_options.outputPath.isEmpty() || !caret)) {
+        // The conversion reads caret lines: from the output when it holds them, else
+        // from a copy made for it.
         TemporaryFolders::removeAbandoned(QDir::tempPath());
         m_copyFolder = std::make_unique<QTemporaryDir>(TemporaryFolders::templateFor(QStringLiteral("export"), QDir::tempPath()));
         m_copyPath = m_copyFolder->filePath(QStringLiteral("export.txt"));
@@ -191,8 +201,12 @@ bool CliRun::openOutput()
             return false;
         }
         m_ownCopy.remember(m_copyPath);
-        m_sinks.add(m_copySink, copyName());
+        m_lines.add(m_copySink, copyName());
+        m_caretLines = true;
     }
+    // An empty name: the line sink that failed names itself.
+    if (m_caretLines)
+        m_sinks.add(m_caret, QString());
     if (!m_options.outputPath.isEmpty())
         m_ownOutput.remember(m_options.outputPath);
     return true;
@@ -205,10 +219,19 @@ void CliRun::outputFailed(const QString &what, const QString &why)
     say(QStringLiteral("cannot write %1: %2").arg(what, why));
 }
 
-bool CliRun::writeLine(const QString &line)
+QString CliRun::failedName() const
 {
-    if (!m_sinks.writeLine(line))
-        outputFailed(m_sinks.failedName(), m_sinks.errorString());
+    const QString name = m_sinks.failedName();
+    return name.isEmpty() ? m_lines.failedName() : name;
+}
+
+bool CliRun::writeHeader()
+{
+    QStringList names;
+    for (const int n : m_options.columns)
+        names << ResultColumns::headerText(n);
+    if (!m_sinks.writeHeader(names))
+        outputFailed(failedName(), m_sinks.errorString());
     return !m_outputFailed;
 }
 
@@ -265,7 +288,7 @@ void CliRun::writePending(const FoundFiles &found)
     const FoundFilesWritten written = writeFoundFiles(list, m_next, m_options.columns, m_driveType, m_sinks, steps);
     m_next = written.next;
     if (written.sinkFailed)
-        outputFailed(m_sinks.failedName(), m_sinks.errorString());
+        outputFailed(failedName(), m_sinks.errorString());
 }
 
 void CliRun::handOver(FoundFiles &found, bool walkEnded)
@@ -354,8 +377,9 @@ int CliRun::exec()
         return ExitCode::BadUsage;
     if (!openOutput())
         return ExitCode::NotWritten;
-    // The same header and lines, to the byte, as the window's export of all files.
-    if (writeLine(ExportLines::headerLine(m_options.columns, ResultColumns::headerText))) {
+    // The same header and lines, to the byte, as the window's export of all files, in the
+    // caret format.
+    if (writeHeader()) {
         if (m_options.linkFile.isEmpty()) {
             walkFolder();
         } else {
@@ -367,8 +391,10 @@ int CliRun::exec()
     m_progress.finish(m_walked, m_written, elapsedSeconds());
     // Not a failure: the files were read; only their exported paths differ from their names.
     if (m_undecodable > 0)
-        say(QStringLiteral("%1 file names not valid UTF-8, exported with U+FFFD in place of the invalid bytes")
-                .arg(m_undecodable));
+        say(QStringLiteral("%1 file names not valid UTF-8, exported with U+FFFD in place of the invalid bytes%2")
+                .arg(m_undecodable)
+                .arg(m_options.format == ExportFormat::JsonLines ? QStringLiteral(" (\"path_bytes\" holds their bytes)")
+                                                                 : QString()));
 
     if (!closeOutput())
         return ExitCode::NotWritten;
@@ -391,7 +417,8 @@ bool CliRun::openXlsx()
     }
     // Its temporary file lies beside the workbook, perhaps in the walked tree.
     m_ownCopy.remember(m_xlsx->temporaryPath());
-    m_sinks.add(*m_xlsx, m_options.workbookPath);
+    m_lines.add(*m_xlsx, m_options.workbookPath);
+    m_caretLines = true;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/OwnFile.h"
 #include "cli/ProgressLine.h"
+#include "export/FieldSink.h"
 #include "export/LineSink.h"
 #include "metadata/FileRecord.h"
 #include "platform/TextFiles.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class FormattedFields;
 class FoundFiles;
 class FoundFileReads;
 class QTemporaryDir;
@@ -51,9 +53,11 @@ private:
     // the files this export reads: writing it would destroy an input before it is read.
     bool outputIsAnInput(const FoundFiles &links);
     bool openOutput();
-    // Writes a line to the output (and to the workbook's copy); false, with the reason said
-    // and the run stopped, when it cannot be stored.
-    bool writeLine(const QString &line);
+    // Writes the header to the output (and to the workbook or its copy); false, with the
+    // reason said and the run stopped, when it cannot be stored.
+    bool writeHeader();
+    // Which of the outputs failed, for the message.
+    QString failedName() const;
     bool closeOutput();
     void outputFailed(const QString &what, const QString &why);
     void walkFolder();
@@ -84,10 +88,17 @@ private:
     TextFileWriter m_copy;
     // The .xlsx workbook, in place of the copy.
     std::unique_ptr<WorkbookTarget> m_xlsx;
-    // Every line goes to the output, then to the copy or the workbook.
+    // Every file goes to the output, then to the copy or the workbook. A caret output
+    // shares its lines with them; a CSV or JSON Lines output has its own records, and the
+    // workbook or its copy get caret lines, so that the workbook's cells are the same
+    // whatever the output's format.
     LineSinkOver<TextFileWriter> m_outputSink{m_output};
     LineSinkOver<TextFileWriter> m_copySink{m_copy};
-    LineSinks m_sinks;
+    LineSinks m_lines;
+    CaretFields m_caret{m_lines};
+    bool m_caretLines = false;   // m_lines has a sink
+    std::unique_ptr<FormattedFields> m_formatted;
+    FieldSinks m_sinks;
     bool m_outputFailed = false;
     // The files written, never read back as found files.
     OwnFile m_ownOutput;

@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     switch (command.kind) {
     case CliCommand::Help:
     case CliCommand::Version:
+    case CliCommand::ListColumns:
         std::fputs(command.text.toLocal8Bit().constData(), stdout);
         if (!command.text.endsWith(QLatin1Char('\n')))
             std::fputc('\n', stdout);

@@ -10,10 +10,12 @@ namespace {
 
 const QLatin1Char kSeparator('^');
 
-// A line break inside a value (a document's comments often hold several, a Linux file
-// name may hold one) would end the export line there: one file would become several
-// lines and the workbook several rows. It becomes a blank, as in the error log. Carets
-// and tabs inside a value stay as they are.
+// The step of a value that belongs to the caret format alone; the CSV and JSON Lines
+// writers take the value before it. A line break inside a value (a document's comments
+// often hold several, a Linux file name may hold one) would end the export line there:
+// one file would become several lines and the workbook several rows. It becomes a blank,
+// as in the error log. Carets and tabs inside a value stay as they are: the format has no
+// quoting, and the window's export has always written them so.
 void appendField(QString &line, QString value)
 {
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
@@ -23,6 +25,23 @@ void appendField(QString &line, QString value)
     }
     line += value;
 }
+
+} // namespace
+
+QString caretLine(const QStringList &values)
+{
+    QString line;
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            line += kSeparator;
+        first = false;
+        appendField(line, value);
+    }
+    return line;
+}
+
+namespace {
 
 template <class ValueOf>
 QString joined(const QList<int> &columns, ValueOf valueOf)
@@ -68,6 +87,15 @@ QString FileValues::value(int column) const
     if (k >= DocumentCells::First && k <= DocumentCells::Last)
         return m_document ? DocumentCells::text(*m_document, k) : QString();
     return ColumnTable::exportText(m_source, column);
+}
+
+QStringList FileValues::values(const QList<int> &columns) const
+{
+    QStringList values;
+    values.reserve(columns.size());
+    for (const int n : columns)
+        values << value(n);
+    return values;
 }
 
 QString FileValues::line(const QList<int> &columns) const

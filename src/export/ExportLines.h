@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,10 @@ namespace ExportLines {
 
 constexpr int FirstColumn = 1;
 constexpr int LastColumn = 41;   // the hidden working column 42 is never exported
+
+// The values joined by "^", each as the caret format can carry it (see caretField): the
+// one place where a value becomes caret text.
+QString caretLine(const QStringList &values);
 
 // The header texts of the columns joined by "^"; headerText gives the text of column n.
 QString headerLine(const QList<int> &columns, const std::function<QString(int)> &headerText);
@@ -34,7 +39,9 @@ public:
     FileValues(const QString &path, const FileFacts *facts, int selectedDriveType,
                const DocumentInfo *document, const ImageInfo *image);
 
+    // The value as every format writes it, before any format's own escaping.
     QString value(int column) const;
+    QStringList values(const QList<int> &columns) const;
     QString line(const QList<int> &columns) const;
 
 private:

@@ -4,11 +4,24 @@
 
 namespace ExportLines {
 
-QString recordLine(const FileRecord &record, const QList<int> &columns, int selectedDriveType)
+namespace {
+
+FileValues valuesOf(const FileRecord &record, int selectedDriveType)
 {
     return FileValues(record.path, record.factsOrNull(), selectedDriveType, record.documentOrNull(),
-                      record.imageOrNull())
-        .line(columns);
+                      record.imageOrNull());
+}
+
+} // namespace
+
+QStringList recordValues(const FileRecord &record, const QList<int> &columns, int selectedDriveType)
+{
+    return valuesOf(record, selectedDriveType).values(columns);
+}
+
+QString recordLine(const FileRecord &record, const QList<int> &columns, int selectedDriveType)
+{
+    return valuesOf(record, selectedDriveType).line(columns);
 }
 
 } // namespace ExportLines

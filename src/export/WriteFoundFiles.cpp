@@ -1,6 +1,7 @@
 #include "export/WriteFoundFiles.h"
 
 #include "export/ExportFileList.h"
+#include "export/FieldSink.h"
 #include "export/FoundFileLine.h"
 #include "export/LineSink.h"
 #include "metadata/RecordPrefetch.h"
@@ -39,14 +40,14 @@ void FoundFileReads::restart()
 }
 
 FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
-                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps)
+                                  int selectedDriveType, FieldSink &sink, FoundFileSteps &steps)
 {
     FoundFileReads reads(found, from, columns, [&steps](const QByteArray &path) { return steps.skips(path); });
     return writeFoundFiles(reads, from, columns, selectedDriveType, sink, steps, true);
 }
 
 FoundFilesWritten writeFoundFiles(FoundFileReads &reads, int from, const QList<int> &columns,
-                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps, bool waitForReads)
+                                  int selectedDriveType, FieldSink &sink, FoundFileSteps &steps, bool waitForReads)
 {
     // Only what the chosen columns show is read: an export of the paths alone costs no
     // more than the walk that found them.
@@ -81,11 +82,18 @@ FoundFilesWritten writeFoundFiles(FoundFileReads &reads, int from, const QList<i
         for (const RecordPrefetch::Problem &problem : std::as_const(taken->problems))
             steps.fileNotRead(problem.path, problem.reason);
         const FileRecord &record = taken->record;
-        if (!sink.writeLine(ExportLines::recordLine(record, columns, selectedDriveType))) {
+        if (!sink.writeFields(ExportLines::recordValues(record, columns, selectedDriveType), record.nativePath)) {
             result.sinkFailed = true;
             return result;
         }
         steps.written(result.next, record);
     }
     return result;
+}
+
+FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
+                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps)
+{
+    CaretFields caret(sink);
+    return writeFoundFiles(found, from, columns, selectedDriveType, caret, steps);
 }

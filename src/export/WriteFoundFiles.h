@@ -9,6 +9,7 @@
 #include <memory>
 
 class ExportFileList;
+class FieldSink;
 class LineSink;
 class RecordPrefetch;
 
@@ -55,7 +56,7 @@ public:
     void restart();
 
 private:
-    friend FoundFilesWritten writeFoundFiles(FoundFileReads &, int, const QList<int> &, int, LineSink &,
+    friend FoundFilesWritten writeFoundFiles(FoundFileReads &, int, const QList<int> &, int, FieldSink &,
                                              FoundFileSteps &, bool);
 
     const ExportFileList &m_found;
@@ -67,11 +68,16 @@ private:
 
 // The one loop that writes found files: the line of each entry of found from position
 // from on, in list order, each file's record read as far as the chosen columns show it.
-// steps.fileNotRead hears of the files that could not be read, when it listens.
+// steps.fileNotRead hears of the files that could not be read, when it listens. Each file's
+// values are read once and go to sink as they are; a format makes its own text of them.
+FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
+                                  int selectedDriveType, FieldSink &sink, FoundFileSteps &steps);
+
+// The same loop writing caret lines, as the window's export does.
 FoundFilesWritten writeFoundFiles(const ExportFileList &found, int from, const QList<int> &columns,
                                   int selectedDriveType, LineSink &sink, FoundFileSteps &steps);
 // The same with the reads kept in reads, which must be over the same list and columns.
 // Unless waitForReads, it returns at the first file whose record is still being read
 // (not stopped; next names that file), so that the caller can go on meanwhile.
 FoundFilesWritten writeFoundFiles(FoundFileReads &reads, int from, const QList<int> &columns,
-                                  int selectedDriveType, LineSink &sink, FoundFileSteps &steps, bool waitForReads);
+                                  int selectedDriveType, FieldSink &sink, FoundFileSteps &steps, bool waitForReads);

@@ -2,6 +2,7 @@
 
 #include "export/Workbook.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -9,12 +10,13 @@
 namespace ReplacingFile {
 class Beside;
 }
-
+class ZipStreamWriter;
 
 // Writes an .xlsx workbook of one sheet, one row per export line, as the lines come: the
 // line is split at carets and tabs (consecutive separators are not merged) and each field
-// becomes the cell SheetCells recognises in it. Rows go to disk as they are written
-// (the library's constant-memory mode), so memory stays flat however long the export is.
+// becomes the cell SheetCells recognises in it. The sheet is written straight into the
+// workbook's ZIP archive as its rows come, compressed at the fastest level, so memory stays
+// flat however long the export is and no temporary sheet is written and read again.
 //
 // The workbook is made in a temporary file beside the target and put in the target's place
 // only by finish(); a writer destroyed before that takes its temporary file away, and an
@@ -28,7 +30,7 @@ public:
     XlsxSheetWriter(const XlsxSheetWriter &) = delete;
     XlsxSheetWriter &operator=(const XlsxSheetWriter &) = delete;
 
-    // sheetName "History", which Excel reserves, becomes "Sheet1".
+    // sheetName "History", which Excel reserves, and a name no sheet may have, become "Sheet1".
     bool open(const QString &workbookPath, const QString &sheetName);
     // False once a line could not be stored. A line past the sheet's last row is counted
     // and not stored; finish() then refuses.
@@ -44,13 +46,17 @@ public:
     QString temporaryPath() const;
 
 private:
-    struct Library;
     bool fail(const QString &why);
+    bool failWriting();
     void abandon();
+    bool flushSheet(bool always);
 
     qint64 m_sheetRows;
-    std::unique_ptr<Library> m_library;
     std::unique_ptr<ReplacingFile::Beside> m_beside;
+    int m_fd = -1;
+    std::unique_ptr<ZipStreamWriter> m_zip;
+    QByteArray m_sheet;          // rows of the sheet's XML not yet compressed
+    QByteArray m_sheetName;      // as the workbook part names it, escaped
     QString m_target;
     qint64 m_lines = 0;
     int m_year = 0;

@@ -17,6 +17,11 @@ enum FileType : qint32 {
     FileXif = 7,
     FileGif = 8,
     FileWif = 9,
+    // Today's formats; no column shows these names.
+    FilePng = 10,
+    FileWebp = 11,
+    FileHeif = 12,
+    FileAvif = 13,
 };
 
 enum Compression : qint32 {
@@ -30,6 +35,12 @@ enum Compression : qint32 {
     CompressionRba = 7,
     CompressionGroup3TwoD = 8,
     CompressionLzw = 9,
+    // Appended for today's formats; the codes above keep their texts.
+    CompressionDeflate = 10,
+    CompressionWebpLossy = 11,
+    CompressionWebpLossless = 12,
+    CompressionHevc = 13,
+    CompressionAv1 = 14,
 };
 
 enum ImageType : qint32 {
@@ -41,6 +52,14 @@ enum ImageType : qint32 {
     TypePalette8 = 5,
     TypeRgb24 = 6,
     TypeBgr24 = 7,
+    // Appended for deeper samples and CMYK; the codes above keep their texts.
+    TypeGray16 = 8,
+    TypeRgb48 = 9,
+    TypeRgb30 = 10,
+    TypeRgb36 = 11,
+    TypeGray10 = 12,
+    TypeGray12 = 13,
+    TypeCmyk32 = 14,
 };
 
 QString fileTypeName(qint32 code);

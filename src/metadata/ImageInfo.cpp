@@ -52,6 +52,13 @@ bool readFacts(ImageSource &source, qint32 fileType, ImageFacts &facts, QString 
         return ImageReaders::readJpeg(source, facts, problem);
     case ImageCodes::FileGif:
         return ImageReaders::readGif(source, facts, problem);
+    case ImageCodes::FilePng:
+        return ImageReaders::readPng(source, facts, problem);
+    case ImageCodes::FileWebp:
+        return ImageReaders::readWebp(source, facts, problem);
+    case ImageCodes::FileHeif:
+    case ImageCodes::FileAvif:
+        return ImageReaders::readHeif(source, facts, problem);
     default:
         problem = QStringLiteral("no reader");
         return false;

@@ -44,10 +44,14 @@ bool isDocumentType(const QString &typeWord)
 
 bool isImageType(const QString &typeWord)
 {
-    static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPG"),
-                                       QStringLiteral("AWD"), QStringLiteral("PCX"), QStringLiteral("DCX"),
-                                       QStringLiteral("XIF"), QStringLiteral("WIF"), QStringLiteral("TIF"),
-                                       QStringLiteral("TIFF")};
+    // The first ten, then JPEG under its other names and today's formats; as for
+    // documents, the content decides which reader a file gets.
+    static const QStringList types = {
+        QStringLiteral("BMP"),  QStringLiteral("GIF"),  QStringLiteral("JPG"),  QStringLiteral("AWD"),
+        QStringLiteral("PCX"),  QStringLiteral("DCX"),  QStringLiteral("XIF"),  QStringLiteral("WIF"),
+        QStringLiteral("TIF"),  QStringLiteral("TIFF"), QStringLiteral("JPEG"), QStringLiteral("JPE"),
+        QStringLiteral("JFIF"), QStringLiteral("PNG"),  QStringLiteral("WEBP"), QStringLiteral("HEIC"),
+        QStringLiteral("HEIF"), QStringLiteral("AVIF")};
     return types.contains(typeWord);
 }
 

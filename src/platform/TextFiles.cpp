@@ -6,6 +6,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -108,6 +109,21 @@ bool TextFileWriter::writeLine(const QString &line)
         return false;
     m_block += line.toUtf8();
     m_block += "\r\n";
+    m_ends << m_block.size();
+    return m_block.size() < BlockBytes || flushBlock();
+}
+
+bool TextFileWriter::writeRecord(const QString &record)
+{
+    return writeRecord(QByteArrayView(record.toUtf8()));
+}
+
+bool TextFileWriter::writeRecord(QByteArrayView record)
+{
+    if (m_fd < 0 || m_failed)
+        return false;
+    m_block.append(record.data(), record.size());
+    m_ends << m_block.size();
     return m_block.size() < BlockBytes || flushBlock();
 }
 
@@ -123,11 +139,13 @@ bool TextFileWriter::flushBlock()
             m_failed = true;
             // Keep the complete lines of what went out, and not a byte of a half line.
             if (m_complete >= 0) {
-                const qsizetype lineEnd = written > 0 ? m_block.lastIndexOf('\n', written - 1) : -1;
-                const int kept = ::ftruncate(m_fd, off_t(m_complete + lineEnd + 1));
+                const auto after = std::upper_bound(m_ends.cbegin(), m_ends.cend(), written);
+                const qsizetype whole = after == m_ends.cbegin() ? 0 : *(after - 1);
+                const int kept = ::ftruncate(m_fd, off_t(m_complete + whole));
                 Q_UNUSED(kept);
             }
             m_block.clear();
+            m_ends.clear();
             return false;
         }
         written += n;
@@ -135,6 +153,7 @@ bool TextFileWriter::flushBlock()
     if (m_complete >= 0)
         m_complete += written;
     m_block.clear();
+    m_ends.clear();
     return true;
 }
 
@@ -151,6 +170,7 @@ bool TextFileWriter::close()
     m_fd = -1;
     m_owned = false;
     m_block.clear();
+    m_ends.clear();
     return !m_failed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,12 @@ public:
     bool attach(int descriptor);
     // False once anything could not be stored; nothing more is written then.
     bool writeLine(const QString &line);
+    // A record that holds its own line end and may hold line breaks inside (a CSV record
+    // with a quoted multi-line field): written whole, and cut back whole when a write
+    // fails, like a line.
+    bool writeRecord(const QString &record);
+    // The same for a record already in UTF-8.
+    bool writeRecord(QByteArrayView record);
     // Writes what is held and closes; false when anything written could not be stored.
     bool close();
     // Why the last open or write failed, in the system's words ("No space left on device").
@@ -54,6 +61,7 @@ private:
     int m_fd = -1;
     bool m_owned = false;       // the descriptor is ours to close
     QByteArray m_block;         // whole lines not yet written
+    QList<qsizetype> m_ends;    // where each line or record of the block ends
     qint64 m_complete = -1;     // file offset after the last complete line; -1: not a regular file
     int m_error = 0;            // errno of the failure
     bool m_failed = false;

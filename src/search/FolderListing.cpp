@@ -6,6 +6,7 @@
 #include "platform/ListingOrder.h"
 #include "platform/attributes/StatAttributes.h"
 #include "platform/attributes/WindowsAttributes.h"
+#include "search/WalkRules.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ bool FolderListing::open(const QByteArray &nativePath, bool followLink,
     close();
     m_entries.clear();
     m_nativeNames.clear();
+    m_dates.clear();
     m_openError = 0;
     m_source = AttributeSource::Permissions;
     if (nativePath.isEmpty()) {
@@ -159,34 +161,60 @@ quint32 FolderListing::windowsAttributes(const Entry &entry, bool isDirectory)
     return WindowsAttributes::read(m_source, file, isDirectory).value_or(0);
 }
 
+bool FolderListing::isWalkedFolder(qsizetype i)
+{
+    const QString &name = m_entries[size_t(i)].name;
+    return !WalkRules::isRecycleBinName(name) && !WalkRules::isDotEntry(name) && isFolder(i);
+}
+
 bool FolderListing::leadsToFolder(qsizetype i)
 {
-    const Entry &entry = m_entries[size_t(i)];
+    Entry &entry = m_entries[size_t(i)];
     if (entry.type == DT_DIR)
         return true;
     if (entry.type == DT_REG)
         return false;
-    struct statx status;
-    return m_dir && ::statx(::dirfd(m_dir), nativeNameData(entry), 0, STATX_TYPE, &status) == 0
-        && S_ISDIR(status.stx_mode);
+    if (entry.leadsToFolder < 0) {
+        struct statx status;
+        entry.leadsToFolder = m_dir && ::statx(::dirfd(m_dir), nativeNameData(entry), 0, STATX_TYPE, &status) == 0
+            && S_ISDIR(status.stx_mode);
+    }
+    return entry.leadsToFolder > 0;
 }
 
 bool FolderListing::readDates(qsizetype i, FileFacts &facts)
 {
-    const Entry &entry = m_entries[size_t(i)];
+    Entry &entry = m_entries[size_t(i)];
+    if (entry.dates < 0) {
+        entry.dates = int(m_dates.size());
+        m_dates.push_back(lookUpDates(entry));
+    }
+    const Dates &dates = m_dates[size_t(entry.dates)];
+    if (!dates.found)
+        return false;
+    facts.created = dates.created;
+    facts.modified = dates.modified;
+    facts.accessed = dates.accessed;
+    return true;
+}
+
+FolderListing::Dates FolderListing::lookUpDates(const Entry &entry) const
+{
+    Dates dates;
     struct statx status;
     if (!m_dir
         || ::statx(::dirfd(m_dir), nativeNameData(entry), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0
         || S_ISDIR(status.stx_mode))
-        return false;
-    facts.created = StatAttributes::createdTime(status);
+        return dates;
+    dates.found = true;
+    dates.created = StatAttributes::createdTime(status);
     if (m_source != AttributeSource::Permissions && !(status.stx_mask & STATX_BTIME)) {
         // The date filter compares the same creation time the grid shows.
         const QByteArray path = m_folderPrefix + QByteArrayView(nativeNameData(entry), entry.nativeLength);
         if (const auto created = WindowsAttributes::created(m_source, path.constData()))
-            facts.created = *created;
+            dates.created = *created;
     }
-    facts.modified = StatAttributes::localTime(status.stx_mtime);
-    facts.accessed = StatAttributes::localTime(status.stx_atime);
-    return true;
+    dates.modified = StatAttributes::localTime(status.stx_mtime);
+    dates.accessed = StatAttributes::localTime(status.stx_atime);
+    return dates;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -47,6 +48,8 @@ public:
     int openError() const { return m_openError; }
     // Releases the folder; names stay readable, lookups are no longer possible.
     void close();
+    // The folder is open: the last open succeeded and close() has not been called since.
+    bool isOpen() const { return m_dir != nullptr; }
 
     qsizetype count() const { return qsizetype(m_entries.size()); }
     const QString &name(qsizetype i) const { return m_entries[size_t(i)].name; }
@@ -67,12 +70,18 @@ public:
     // there. Other entries are looked up by name without following links (a link keeps
     // the permissions' bits); FileAttribute::LookupFailed when that fails.
     quint32 ruleAttributes(qsizetype i);
+    // A folder the walk enters: not a recycle bin, not "." or "..", and a folder itself.
+    bool isWalkedFolder(qsizetype i);
     // A folder is at the entry's path, links followed (a link to a folder counts).
     bool leadsToFolder(qsizetype i);
     // The created, modified and accessed dates of the file the entry names (links
     // followed), into facts, whose other fields are left empty. False for a folder, a
     // vanished entry or a dangling link.
     bool readDates(qsizetype i, FileFacts &facts);
+
+    // Every answer above is looked up once per entry and kept, so that the lookups can be
+    // made ahead of the walk (FolderListingsAhead) and the walk's own questions then cost
+    // nothing; asked again, an entry answers as it did the first time.
 
 private:
     struct Entry
@@ -83,12 +92,24 @@ private:
         unsigned char type = DT_UNKNOWN;
         bool utf8 = true;
         quint32 attributes = 0;       // 0 until asked for (a known value never is 0)
+        signed char leadsToFolder = -1;   // -1 until asked for
+        int dates = -1;               // into m_dates once asked for
+    };
+
+    // The dates of one entry as its lookup found them.
+    struct Dates
+    {
+        bool found = false;
+        QDateTime created;
+        QDateTime modified;
+        QDateTime accessed;
     };
 
     const char *nativeNameData(const Entry &entry) const;
     // The bits of the volume's Windows attribute word for the entry; 0 when the volume
     // keeps none for it.
     quint32 windowsAttributes(const Entry &entry, bool isDirectory);
+    Dates lookUpDates(const Entry &entry) const;
 
     DIR *m_dir = nullptr;
     AttributeSource m_source = AttributeSource::Permissions;
@@ -96,4 +117,5 @@ private:
     int m_openError = 0;
     QByteArray m_nativeNames;
     std::vector<Entry> m_entries;
+    std::vector<Dates> m_dates;
 };

@@ -8,10 +8,12 @@
 #include "platform/attributes/MountPointsBelow.h"
 #include "search/Wildcard.h"
 #include "search/FolderListing.h"
+#include "search/FolderListingsAhead.h"
 #include "search/WalkRules.h"
 
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,11 @@ public:
 
     const Failure &failure() const { return m_failure; }
     void setMountPoints(MountPointsBelow mountPoints) { m_mountPoints = std::move(mountPoints); }
+    // Subfolders are listed ahead of the walk, several at once (set after the mount points).
+    void listAhead()
+    {
+        m_ahead = std::make_unique<FolderListingsAhead>(m_patterns, m_request.dateField > 0, m_mountPoints);
+    }
 
 private:
     struct Subfolder
@@ -75,6 +82,8 @@ private:
     ElapsedClock m_clock;
     // Where a subfolder's volume differs from its parent's.
     MountPointsBelow m_mountPoints;
+    // Last, so that its threads are stopped before what they read goes.
+    std::unique_ptr<FolderListingsAhead> m_ahead;
 };
 
 Walker::Walker(const QStringList &patterns, int &fileCount, FoundFiles &found,
@@ -136,9 +145,21 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
     // The names come from the listing cut at their first NUL already (the file system
     // gives them NUL-terminated), which is all StripsNulls would do to them. The listing
     // lives only as long as this scan: a level of a deep walk keeps just its subfolders'
-    // names, and one open folder at a time, like the enumerations it stands for.
-    FolderListing listing;
-    const bool opened = listing.open(openPath, followLink, source);
+    // names. A subfolder may have been listed ahead (not the chosen folder, which may be
+    // a link); otherwise the walk lists it now.
+    std::unique_ptr<FolderListing> listedAhead;
+    if (m_ahead && !followLink) {
+        FolderListingsAhead::Taken taken = m_ahead->take(openPath, [this] {
+            m_yielder.yield();
+            return !stopRequested();
+        });
+        if (taken.stopped)
+            return false;
+        listedAhead = std::move(taken.listing);
+    }
+    FolderListing ownListing;
+    FolderListing &listing = listedAhead ? *listedAhead : ownListing;
+    const bool opened = listedAhead ? listing.isOpen() : listing.open(openPath, followLink, source);
     if (opened)
         source = listing.attributeSource();
     if (!opened && m_skipped) {
@@ -153,13 +174,21 @@ bool Walker::scanFolder(const Folder &folder, const QByteArray &openPath, bool f
     for (qsizetype i = 0; i < listing.count(); ++i) {
         if (stopRequested())
             break;
-        const QString &name = listing.name(i);
-        if (!WalkRules::isRecycleBinName(name) && !WalkRules::isDotEntry(name) && listing.isFolder(i))
+        if (listing.isWalkedFolder(i))
             folders.push_back(i);
         m_yielder.yield();
     }
     if (stopRequested())
         return false;
+    // A folder listed here tells its subfolders to be listed ahead, while its files are
+    // matched; one listed ahead has had its subfolders queued already.
+    if (m_ahead && !listedAhead && opened && !folders.empty()) {
+        std::vector<QByteArray> names;
+        names.reserve(folders.size());
+        for (const qsizetype i : folders)
+            names.push_back(listing.nativeName(i).toByteArray());
+        m_ahead->subfoldersFound(folder.nativePath, names, *source);
+    }
 
     // Pattern pass: each pattern sees the entries it matches in listing order, as an
     // enumeration of the folder with that pattern would report them. Stop is looked at,
@@ -294,8 +323,10 @@ Failure TotalFiles(const SearchRequest &request, FoundFiles &found, int &fileCou
     // argument may also carry bytes that are not, which encoded() gives back.
     const QByteArray root = FileNameBytes::encoded(request.folder);
     AttributeSources::system().forgetDevices();
-    if (request.includeSubfolders)
+    if (request.includeSubfolders) {
         walker.setMountPoints(MountPointsBelow(root.isEmpty() ? QByteArray("/") : root));
+        walker.listAhead();
+    }
     walker.walk(FileNameBytes::decoded(root), root, FileNameBytes::isValidUtf8(root), true);
     return walker.failure();
 }

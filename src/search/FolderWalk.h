@@ -80,6 +80,12 @@ struct WalkReports
 // UTF-8 is walked and found like any other, counted in progress.undecodablePaths and
 // told to reports.undecodable.
 //
+// With subfolders included, the folders the walk is about to enter are listed ahead of it,
+// several at once, on a few threads of their own (FolderListingsAhead): on a file server
+// their round trips overlap. The files found, their order and the folders told as passed
+// over stay those of a walk that lists one folder after another (a folder listed ahead
+// shows the tree as it was a moment earlier), and no such thread outlives the call.
+//
 // A file that vanishes before its dates can be read is simply not recorded. The one
 // failure left is a list that is full: the walk then ends with a Failure (number 6,
 // "Overflow", source "TotalFiles") and what was found stays. isFailure() is false otherwise.

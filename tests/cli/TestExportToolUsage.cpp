@@ -92,6 +92,10 @@ private Q_SLOTS:
                                                << "--from: \"25/12/2003\"";
         QTest::newRow("links and a folder") << strings("--links", "l.txt", "/tmp") << "--links takes the place of FOLDER";
         QTest::newRow("links and a walk option") << strings("--links", "l.txt", "-r") << "--recursive applies to a folder walk";
+        QTest::newRow("unknown format") << strings("--format", "xml", "/tmp") << "--format: \"xml\" is none of caret, csv, jsonl";
+        QTest::newRow("format names are lower case") << strings("--format", "CSV", "/tmp") << "--format: \"CSV\"";
+        QTest::newRow("a column twice in JSON") << strings("--format", "jsonl", "-c", "Name,size,name", "/tmp")
+                                                << "--columns: \"Name\" is given twice; a JSON object holds each key once";
         QTest::newRow("output and workbook one file") << strings("-o", "x.xls", "--workbook", "./x.xls", "/tmp")
                                                       << "--output and --workbook name the same file";
     }
@@ -139,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: quillfen-export [options] FOLDER\n"));
         for (const char *option : {"--patterns", "--recursive", "--date", "--from", "--to", "--columns", "--links",
-                                   "--output", "--workbook", "--version"})
+                                   "--output", "--workbook", "--format", "--list-columns", "csv", "jsonl",
+                                   "path_bytes", "--version"})
             QVERIFY2(help.out.contains(option), option);
         const Run version = run(strings("--version"));
         QCOMPARE(version.exitCode, 0);

@@ -3,6 +3,7 @@
 // flight, the lines and messages of a one-at-a-time loop, and nothing left running after a
 // stop.
 #include "export/ExportFileList.h"
+#include "export/FieldSink.h"
 #include "export/FoundFileLine.h"
 #include "export/LineSink.h"
 #include "export/WriteFoundFiles.h"
@@ -294,7 +295,8 @@ private Q_SLOTS:
             const QStringList &m_paths;
         } list(shown);
         EventSteps steps;
-        EventSink sink(steps.events);
+        EventSink lines(steps.events);
+        CaretFields sink(lines);
         FoundFileReads reads(list, 1, columns, [&steps](const QByteArray &path) { return steps.skips(path); });
         int next = 1;
         for (qsizetype part = 0; part < all.size(); part += 7) {

@@ -16,16 +16,22 @@ for program in quillfen quillfen-export; do
   [ -x "$usr/bin/$program" ] || fail "bin/$program missing or not executable"
 done
 # The PDF module, which the programs load from ../lib/quillfen beside their folder.
-[ -s "$usr/lib/quillfen/quillfen-pdf.so" ] || fail "lib/quillfen/quillfen-pdf.so missing"
+for module in quillfen-pdf; do
+  [ -s "$usr/lib/quillfen/$module.so" ] || fail "lib/quillfen/$module.so missing"
+done
 # The program finds these in ../share/quillfen beside its bin folder.
 for f in "$source"/resources/beside-program/*; do
   name=$(basename "$f")
   cmp -s "$f" "$usr/share/quillfen/$name" || fail "share/quillfen/$name missing or not the source's"
 done
 for f in "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
-         "share/metainfo/$id.metainfo.xml" share/man/man1/quillfen.1.gz share/man/man1/quillfen-export.1.gz; do
+         "share/metainfo/$id.metainfo.xml" share/man/man1/quillfen.1.gz share/man/man1/quillfen-export.1.gz \
+         share/doc/quillfen/copyright share/doc/quillfen/changelog.gz; do
   [ -s "$usr/$f" ] || fail "$f missing or empty"
 done
+# Bash finds the completion of the export tool by the program's name.
+cmp -s "$source/resources/completion/quillfen-export" "$usr/share/bash-completion/completions/quillfen-export" \
+  || fail "share/bash-completion/completions/quillfen-export missing or not the source's"
 # Nothing lands outside the prefix.
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside the prefix: $outside"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` builds the Debian package: its control fields, its file list, dependencies
 # that name every library the programs link and only packages that exist, and programs
-# that start from the unpacked package.
-#   check-package.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
+# that start from the unpacked package; and what Debian's checks make of it
+# (check-package-policy.sh, on the same package, to build it once).
+#   check-package.sh BUILD_DIR SOURCE_DIR APP_ID VERSION RELEASE_DATE
 set -euo pipefail
-build=$1 source=$2 id=$3 version=$4
+build=$1 source=$2 id=$3 version=$4 released=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -23,7 +24,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Section)" ] || fail "no Section"
 grep -q '<.*@.*>' <<<"$(field Maintainer)" || fail "Maintainer without an address: $(field Maintainer)"
-[ "$(field Description | wc -l)" -gt 1 ] || fail "Description has no long text"
+"$(dirname "$0")/check-package-policy.sh" "$deb" "$build/package/description.txt" "$version" "$released" \
+  || fail "the package does not pass Debian's checks"
 depends=$(field Depends)
 recommends=$(field Recommends)
 echo "Depends: $depends"
@@ -40,9 +42,13 @@ unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked"
 # The libraries of this architecture only: /lib32 and others hold namesakes.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-declare -A linked   # program (or the PDF module) -> the sonames it needs
+declare -A linked   # program (or module) -> the sonames it needs
 paths=()
-binaries=(bin/quillfen bin/quillfen-export lib/quillfen/quillfen-pdf.so)
+# The programs and every module they load from lib/quillfen.
+binaries=(bin/quillfen bin/quillfen-export)
+for module in "$unpacked"/usr/lib/quillfen/*.so; do
+  [ -f "$module" ] && binaries+=("${module#"$unpacked/usr/"}")
+done
 for program in "${binaries[@]}"; do
   linked[$program]=$(objdump -p "$unpacked/usr/$program" | awk '$1 == "NEEDED" { print $2 }' || true)
   for soname in ${linked[$program]}; do
@@ -81,9 +87,12 @@ done
 
 # The files, all under /usr.
 list=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#')
-for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so "/usr/share/applications/$id.desktop" \
+for f in /usr/bin/quillfen /usr/bin/quillfen-export /usr/lib/quillfen/quillfen-pdf.so \
+         "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/metainfo/$id.metainfo.xml" \
-         /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz; do
+         /usr/share/man/man1/quillfen.1.gz /usr/share/man/man1/quillfen-export.1.gz \
+         /usr/share/doc/quillfen/copyright /usr/share/doc/quillfen/changelog.gz \
+         /usr/share/bash-completion/completions/quillfen-export; do
   grep -qx "$f" <<<"$list" || fail "$f not in the package"
 done
 for f in "$source"/resources/beside-program/*; do

@@ -64,8 +64,14 @@ void TestColumnTable::gridAndExportAgree_data()
                                   << QList<int>{Author + 1, WordCount + 1, DateLastSaved + 1};
     QTest::newRow("PDF") << "info.pdf" << "documents/pdf/info.pdf" << int(DriveType::Fixed)
                          << QList<int>{DocTitle + 1, PageCount + 1, Creator + 1};
+    QTest::newRow("PNG") << "web.png" << "images/png-rgb-96dpi.png" << int(DriveType::Fixed)
+                         << QList<int>{Width + 1, HorizontalRes + 1, BitDepth + 1, Compression + 1};
+    QTest::newRow("WebP") << "web.webp" << "images/webp-extended-exif.webp" << int(DriveType::Fixed)
+                          << QList<int>{Width + 1, BitDepth + 1, Compression + 1};
     QTest::newRow("jpeg") << "photo.JPG" << "images/jpeg-640x480.jpg" << int(DriveType::Fixed)
                           << QList<int>{Width + 1, BitDepth + 1, ColorRep + 1, Compression + 1};
+    QTest::newRow("HEIC") << "IMG_0001.HEIC" << "images/heif/heic-exif.heic" << int(DriveType::Fixed)
+                          << QList<int>{Width + 1, HorizontalRes + 1, BitDepth + 1, Compression + 1};
     QTest::newRow("tiff pages") << "fax.tif" << "images/tiff-3pages.tif" << int(DriveType::Fixed)
                                 << QList<int>{Width + 1, TifPageCount + 1};
     QTest::newRow("plain file") << "plain.txt" << "" << int(DriveType::Fixed) << QList<int>{1, Extension + 1};

@@ -1,5 +1,6 @@
 #include "metadata/ImageCodes.h"
 #include "metadata/ImageInfo.h"
+#include "support/ImageCells.h"
 #include "metadata/images/ImageFacts.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void pagesCountedWithinABound_data();
     void jpegOfEveryCodingProcess_data();
     void jpegOfEveryCodingProcess();
+    void twelveBitFrameChecked_data();
+    void twelveBitFrameChecked();
     void pagesCountedWithinABound();
     void recordsBeforeTheFirstImage();
     void memoryReadMatchesFileRead();
@@ -48,10 +51,7 @@ void TestImageInfo::readsImages_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
     auto row = [](const char *file, std::initializer_list<const char *> fields) {
-        QStringList expected;
-        for (const char *field : fields)
-            expected << QString::fromUtf8(field);
-        QTest::newRow(file) << QString::fromLatin1(file) << expected;
+        QTest::newRow(file) << QString::fromLatin1(file) << expectedCells(fields);
     };
     // file type, width, height, h-res, v-res, compression, image type, colour rep., pages
     row("bmp-1bit.bmp", {"BMP", "8", "4", "72", "72", "No Compression", "Black and White", "White", ""});
@@ -83,6 +83,13 @@ void TestImageInfo::readsImages_data()
     row("jpeg-jfif-aspect.jpg", {"JPG", "8", "6", "0", "0", "JPEG", "24 bit RGB", "RGB", ""});
     // EXIF (300 x 150 per inch) wins over the JFIF density (118 per cm).
     row("jpeg-exif.jpg", {"JPG", "8", "6", "300", "150", "JPEG", "24 bit RGB", "RGB", ""});
+    // Four components, with the Adobe block's transform 0 (CMYK) and 2 (YCCK).
+    row("jpeg-cmyk.jpg", {"JPG", "8", "6", "0", "0", "JPEG", "32 bit CMYK", "CMYK", ""});
+    row("jpeg-ycck.jpg", {"JPG", "8", "6", "0", "0", "JPEG", "32 bit CMYK", "CMYK", ""});
+    // 12-bit samples, which the decoding library refuses: the frame header and the JFIF
+    // density are read without it.
+    row("jpeg-12bit.jpg", {"JPG", "8", "6", "72", "72", "JPEG", "12 bit grayscale", "grayscale", ""});
+    row("jpeg-12bit-rgb.jpg", {"JPG", "8", "6", "300", "300", "JPEG", "36 bit RGB", "RGB", ""});
     // Resolution words above 255: both bytes count.
     row("pcx-1bit.pcx", {"PCX", "16", "4", "300", "150", "Unknown", "Black and White", "White", ""});
     row("pcx-4bit-planes.pcx", {"PCX", "8", "4", "300", "150", "Unknown", "4 bit palettized", "palettized", ""});
@@ -102,7 +109,11 @@ void TestImageInfo::readsImages_data()
     row("tiff-g3-2d.tif", {"TIF", "16", "8", "200", "100", "Group3(2D)", "Black and White", "White", "1"});
     row("tiff-g4.tif", {"TIF", "16", "8", "200", "100", "Group4(2D)", "Black and White", "White", "1"});
     row("tiff-jpeg-rgb.tif", {"TIF", "6", "4", "72", "72", "JPEG", "24 bit RGB", "RGB", "1"});
-    row("tiff-deflate-grey.tif", {"TIF", "6", "4", "300", "300", "Unknown", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-deflate-grey.tif", {"TIF", "6", "4", "300", "300", "Deflate", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-deflate-old.tif", {"TIF", "6", "4", "300", "300", "Deflate", "8 bit grayscale", "grayscale", "1"});
+    row("tiff-16bit.tif", {"TIF", "4", "2", "300", "300", "No Compression", "16 bit grayscale", "grayscale", "1"});
+    row("tiff-16bit-rgb.tif", {"TIF", "4", "2", "150", "150", "No Compression", "48 bit RGB", "RGB", "1"});
+    row("tiff-cmyk.tif", {"TIF", "4", "2", "300", "300", "No Compression", "32 bit CMYK", "CMYK", "1"});
     row("tiff-grey4.tif", {"TIF", "6", "4", "300", "300", "No Compression", "4 bit grayscale", "grayscale", "1"});
     row("tiff-palette4.tif", {"TIF", "5", "3", "300", "300", "No Compression", "4 bit palettized", "palettized", "1"});
     row("tiff-palette4-grey.tif", {"TIF", "5", "3", "300", "300", "No Compression", "4 bit grayscale", "grayscale", "1"});
@@ -127,10 +138,7 @@ void TestImageInfo::readsImages()
     QFETCH(QStringList, expected);
     const ImageInfoResult result = GetImageInfo(fixture(file));
     QVERIFY2(result.ok, qPrintable(result.failure.description));
-    const ImageInfo &i = result.info;
-    const QStringList actual = {i.fileType, i.width, i.height, i.horizontalResolution, i.verticalResolution,
-                                i.compression, i.imageType, i.colourRepresentation, i.pageCount};
-    QCOMPARE(actual, expected);
+    QCOMPARE(imageCells(result.info), expected);
 }
 
 void TestImageInfo::failsAsGetImageInfo_data()
@@ -143,10 +151,9 @@ void TestImageInfo::failsAsGetImageInfo_data()
     };
     // Image type code 0: the image type text has no third word.
     row("bmp-16bit.bmp", 9, "Subscript out of range");
-    row("jpeg-cmyk.jpg", 9, "Subscript out of range");
-    row("jpeg-12bit.jpg", 9, "Subscript out of range");
-    row("tiff-16bit.tif", 9, "Subscript out of range");
-    row("tiff-cmyk.tif", 9, "Subscript out of range");
+    row("tiff-cmyk-16bit.tif", 9, "Subscript out of range");
+    row("tiff-separated-inks.tif", 9, "Subscript out of range");
+    row("tiff-cielab.tif", 9, "Subscript out of range");
     row("tiff-no-photometric.tif", 9, "Subscript out of range");
     // A text file named like a picture, and nothing at all.
     row("picture.gif", ImageErrors::NotAnImage, "Not an image file");
@@ -322,9 +329,17 @@ void TestImageInfo::jpegOfEveryCodingProcess_data()
     QTest::newRow("lossless") << 0xC3 << 8 << 1 << "8 bit grayscale" << "";
     QTest::newRow("hierarchical") << 0xC5 << 8 << 3 << "24 bit RGB" << "";
     QTest::newRow("lossless, arithmetic") << 0xCB << 8 << 3 << "24 bit RGB" << "";
-    // 16-bit samples have no image type code: the read fails as for a 12-bit JPEG, not as
-    // a damaged file.
+    // Four components without an Adobe block: the decoder takes them as CMYK.
+    QTest::newRow("baseline, 4 components") << 0xC0 << 8 << 4 << "32 bit CMYK" << "";
+    // 12-bit samples, which the decoding library is not built for.
+    QTest::newRow("extended, 12-bit grey") << 0xC1 << 12 << 1 << "12 bit grayscale" << "";
+    QTest::newRow("progressive, 12-bit") << 0xC2 << 12 << 3 << "36 bit RGB" << "";
+    QTest::newRow("lossless, 12-bit") << 0xC3 << 12 << 3 << "36 bit RGB" << "";
+    // Kinds without an image type code fail at the colour representation, not as damaged
+    // files.
     QTest::newRow("lossless, 16-bit") << 0xC3 << 16 << 1 << "" << "Subscript out of range";
+    QTest::newRow("extended, 12-bit CMYK") << 0xC1 << 12 << 4 << "" << "Subscript out of range";
+    QTest::newRow("baseline, 2 components") << 0xC0 << 8 << 2 << "" << "Subscript out of range";
 }
 
 // A JPEG of one frame of each coding process: SOI, a JFIF block of 300 dpi, the frame
@@ -366,6 +381,40 @@ void TestImageInfo::jpegOfEveryCodingProcess()
                                  QStringLiteral("JPEG"), imageType}));
 }
 
+// The decoding library never sees a 12-bit header, so our own read of it must refuse what
+// the library would: a damaged frame header, or no scan after it.
+void TestImageInfo::twelveBitFrameChecked_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QString>("problem");
+    const QByteArray scan = QByteArray::fromHex("ffda000801010000003f0000ffd9");
+    QTest::newRow("well formed") << QByteArray::fromHex("ffd8ffc1000b0c0005000701011100") + scan << "";
+    QTest::newRow("no scan") << QByteArray::fromHex("ffd8ffc1000b0c0005000701011100ffd9")
+                             << "the header ends before the image data";
+    QTest::newRow("cut short after the frame") << QByteArray::fromHex("ffd8ffc1000b0c0005000701011100")
+                                               << "the header ends before the image data";
+    QTest::newRow("length beyond the components") << QByteArray::fromHex("ffd8ffc1000e0c0005000701011100000000") + scan
+                                                  << "the frame header's length does not match its components";
+    QTest::newRow("no width") << QByteArray::fromHex("ffd8ffc1000b0c0005000001011100") + scan
+                              << "the frame header describes an empty image";
+}
+
+void TestImageInfo::twelveBitFrameChecked()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QString, problem);
+    const ImageInfoResult result = GetImageInfoFromMemory(jpeg.constData(), size_t(jpeg.size()), QStringLiteral("deep.jpg"));
+    if (problem.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.failure.description));
+        QCOMPARE(result.info.imageType, QStringLiteral("12 bit grayscale"));
+        QCOMPARE(result.info.width, QStringLiteral("7"));
+        return;
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failure.number, int(ImageErrors::DamagedImage));
+    QCOMPARE(result.failure.description, QStringLiteral("Damaged image file: ") + problem);
+}
+
 // The fuzzer reads from memory; what it finds must hold for files too.
 void TestImageInfo::memoryReadMatchesFileRead()
 {
@@ -391,12 +440,17 @@ void TestImageInfo::codeNamesOutsideTheFixtures_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("file 0") << ImageCodes::fileTypeName(0) << "Unknown";
     QTest::newRow("file 9") << ImageCodes::fileTypeName(9) << "WIF";
-    QTest::newRow("file 10") << ImageCodes::fileTypeName(10) << "";
+    QTest::newRow("file 13") << ImageCodes::fileTypeName(13) << "AVIF";
+    QTest::newRow("file 14") << ImageCodes::fileTypeName(14) << "";
     QTest::newRow("file -1") << ImageCodes::fileTypeName(-1) << "";
     QTest::newRow("compression 7") << ImageCodes::compressionName(7) << "RBA";
-    QTest::newRow("compression 10") << ImageCodes::compressionName(10) << "";
+    QTest::newRow("compression 10") << ImageCodes::compressionName(10) << "Deflate";
+    QTest::newRow("compression 14") << ImageCodes::compressionName(14) << "AV1";
+    QTest::newRow("compression 15") << ImageCodes::compressionName(15) << "";
     QTest::newRow("image type 0") << ImageCodes::imageTypeText(0) << "Unknown";
-    QTest::newRow("image type 8") << ImageCodes::imageTypeText(8) << "";
+    QTest::newRow("image type 8") << ImageCodes::imageTypeText(8) << "16 bit grayscale";
+    QTest::newRow("image type 14") << ImageCodes::imageTypeText(14) << "32 bit CMYK";
+    QTest::newRow("image type 15") << ImageCodes::imageTypeText(15) << "";
 }
 
 void TestImageInfo::codeNamesOutsideTheFixtures()

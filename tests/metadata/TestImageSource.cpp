@@ -30,6 +30,7 @@ private Q_SLOTS:
     void readsTheFileAsItIs_data();
     void readsTheFileAsItIs();
     void readErrorIsReported();
+    void emptyReadTouchesNoBuffer();
 };
 
 void TestImageSource::initTestCase()
@@ -62,7 +63,11 @@ void TestImageSource::readsTheFileAsItIs_data()
     QTest::newRow("a read as large as the block goes straight to the file")
         << Reads{{0, 4}, {5, block}, {8, 4}} << 2;
     QTest::newRow("short at the end of the file") << Reads{{FileSize - 5, 20}, {FileSize - 2, 2}} << 1;
-    QTest::newRow("past the end: nothing") << Reads{{FileSize + 10, 4}} << 1;
+    QTest::newRow("past the end: nothing, and the file is not asked") << Reads{{FileSize + 10, 4}} << 0;
+    // A trailing chunk (a WebP's EXIF): its header, then its data, from one read.
+    QTest::newRow("a jump into the last block fetches it to the end")
+        << Reads{{0, 16}, {FileSize - 30000, 8}, {FileSize - 29992, 29992}, {FileSize - 4, 8}} << 2;
+    QTest::newRow("a jump elsewhere stays small") << Reads{{0, 16}, {block + 10, 8}, {block + 5000, 8}} << 3;
     QTest::newRow("nothing asked") << Reads{{0, 0}} << 0;
 }
 
@@ -96,6 +101,21 @@ void TestImageSource::readErrorIsReported()
     QCOMPARE(source.readAt(0, bytes, 4), qint64(-1));
     QCOMPARE(source.readAt(0, bytes, 4), qint64(-1));
     QCOMPARE(source.readAt(-1, bytes, 4), qint64(-1));
+}
+
+// An empty read may come with no buffer at all (a JPEG APP1 marker of length 2; a box
+// of no payload): it reads nothing and writes nowhere. The sanitizer build flagged the
+// copy of zero bytes to a null pointer.
+void TestImageSource::emptyReadTouchesNoBuffer()
+{
+    const char bytes[] = "abc";
+    MemoryImageSource memory(bytes, 3);
+    QCOMPARE(memory.readAt(1, nullptr, 0), qint64(0));
+    QVERIFY(memory.readExact(3, nullptr, 0));
+    UniqueFd fd(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC));
+    QVERIFY(fd);
+    FdImageSource file(fd.get(), FileSize);
+    QCOMPARE(file.readAt(1, nullptr, 0), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestImageSource)

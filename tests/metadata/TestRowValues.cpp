@@ -22,7 +22,10 @@ private Q_SLOTS:
         QTest::newRow("begins with a dot") << ".profile" << "" << "profile" << "PROFILE" << false << false;
         QTest::newRow("whole name DOC") << "DOC" << "DOC" << "" << "DOC" << true << false;
         QTest::newRow("extension keeps its case") << "Scan.TiFf" << "Scan" << "TiFf" << "TIFF" << false << true;
-        QTest::newRow("jpeg is not in the list") << "photo.jpeg" << "photo" << "jpeg" << "JPEG" << false << false;
+        QTest::newRow("jpeg under its long name") << "photo.jpeg" << "photo" << "jpeg" << "JPEG" << false << true;
+        QTest::newRow("today's picture format") << "shot.HEIC" << "shot" << "HEIC" << "HEIC" << false << true;
+        QTest::newRow("near an image type") << "notes.jp" << "notes" << "jp" << "JP" << false << false;
+        QTest::newRow("avif") << "photo.avif" << "photo" << "avif" << "AVIF" << false << true;
         QTest::newRow("spaces kept") << " a b .xls" << " a b " << "xls" << "XLS" << true << false;
     }
     void names()

@@ -40,19 +40,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("before");   // what the file held before the writer opened it
-        QTest::newRow("new file") << int(TextFileWriter::Create) << QByteArray();
-        QTest::newRow("appended to") << int(TextFileWriter::Append) << QByteArray("an older line\r\n");
+        QTest::addColumn<bool>("records");        // records with a line break inside, not lines
+        QTest::newRow("new file") << int(TextFileWriter::Create) << QByteArray() << false;
+        QTest::newRow("appended to") << int(TextFileWriter::Append) << QByteArray("an older line\r\n") << false;
         // Standard output redirected with ">>": what the file held before stays.
-        QTest::newRow("attached, appending") << AttachedAppending << QByteArray("an older line\r\n");
+        QTest::newRow("attached, appending") << AttachedAppending << QByteArray("an older line\r\n") << false;
+        // A CSV record whose quoted field holds a line break is kept or cut back whole.
+        QTest::newRow("records, new file") << int(TextFileWriter::Create) << QByteArray() << true;
+        QTest::newRow("records, attached") << AttachedAppending << QByteArray("an older line\r\n") << true;
     }
     void refusedWriteLeavesCompleteLines()
     {
         QFETCH(int, mode);
         QFETCH(QByteArray, before);
+        QFETCH(bool, records);
         QTemporaryDir dir;
         const QString path = TestFiles::write(dir.filePath(QStringLiteral("out.txt")), before);
-        // Lines of 98 bytes and CR LF: the limit falls inside the third block of lines.
+        // Lines of 98 bytes and CR LF: the limit falls inside the third block of lines, past
+        // the line break in the middle of a record.
         const QString line(98, QLatin1Char('x'));
+        const QString record = QString(48, QLatin1Char('y')) + QStringLiteral("\r\n") + QString(48, QLatin1Char('y'))
+                               + QStringLiteral("\r\n");
+        const QString unit = records ? record : line + QStringLiteral("\r\n");
         const rlim_t limit = rlim_t(2 * TextFileWriter::BlockBytes + 1000);
         int accepted = 0;
         bool closed = true;
@@ -66,7 +75,7 @@ private Q_SLOTS:
             } else {
                 QVERIFY(writer.open(path, TextFileWriter::Mode(mode)));
             }
-            while (accepted < 10000 && writer.writeLine(line))
+            while (accepted < 10000 && (records ? writer.writeRecord(record) : writer.writeLine(line)))
                 ++accepted;
             closed = writer.close();
             reason = writer.errorString();
@@ -81,7 +90,7 @@ private Q_SLOTS:
         const QByteArray written = bytes.mid(before.size());
         QVERIFY2(written.size() % 100 == 0, QByteArray::number(written.size()));
         QVERIFY(written.size() <= qsizetype(limit) && written.size() > qsizetype(limit) - 100 - before.size());
-        QCOMPARE(written, QByteArray(line.toUtf8() + "\r\n").repeated(written.size() / 100));
+        QCOMPARE(written, unit.toUtf8().repeated(written.size() / 100));
     }
 
     void fullDeviceSaysSo()

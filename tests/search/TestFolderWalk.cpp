@@ -1,4 +1,4 @@
-#include "support/DirectoryEnumeration.h"
+#include "support/WalkByRules.h"
 #include "support/Strings.h"
 #include "platform/FileFacts.h"
 #include "platform/ProgramFolder.h"
@@ -94,40 +94,6 @@ void setTimes(const QString &path, const QDateTime &modified, const QDateTime &a
     const timespec times[2] = {{time_t(accessed.toSecsSinceEpoch()), 0},
                                {time_t(modified.toSecsSinceEpoch()), 0}};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
-
-// The walk as its rules describe it, literally: an enumeration per pass and per pattern,
-// attribute bits read by path, the folder test by path. The walk itself answers the same
-// questions from one listing per folder; both must find the same files in the same order.
-void walkByRules(const QString &folder, const QStringList &patterns, QStringList &found)
-{
-    const QString path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    QStringList subfolders;
-    DirectoryEnumeration enumeration;
-    DirectoryEnumeration::Entry entry;
-    if (enumeration.open(path, QStringLiteral("*"))) {
-        while (enumeration.next(entry)) {
-            if (entry.name.contains(QLatin1String("RECYCLE")) || entry.name == QLatin1String(".")
-                || entry.name == QLatin1String(".."))
-                continue;
-            if (fileAttributes(path + entry.name) & FileAttribute::Directory)
-                subfolders.append(entry.name);
-        }
-    }
-    for (const QString &pattern : patterns) {
-        if (!enumeration.open(path, pattern))
-            continue;
-        while (enumeration.next(entry)) {
-            const quint32 byPath = fileAttributes(path + entry.name);
-            const bool candidate = entry.name != QLatin1String(".") && entry.name != QLatin1String("..")
-                && (byPath & ~quint32(FileAttribute::Directory));
-            if (!candidate || entry.attributes == 38 || QFileInfo(path + entry.name).isDir())
-                continue;
-            found.append(path + entry.name);
-        }
-    }
-    for (const QString &subfolder : subfolders)
-        walkByRules(path + subfolder, patterns, found);
 }
 
 } // namespace

@@ -44,11 +44,16 @@ private:
 
 ExifResolution readExifResolution(const unsigned char *data, std::size_t size)
 {
+    if (size < ExifHeaderSize || std::memcmp(data, "Exif\0\0", ExifHeaderSize) != 0)
+        return ExifResolution();
+    return readTiffResolution(data + ExifHeaderSize, size - ExifHeaderSize);
+}
+
+ExifResolution readTiffResolution(const unsigned char *tiff, std::size_t tiffSize)
+{
     ExifResolution result;
-    if (size < ExifHeaderSize + 8 || std::memcmp(data, "Exif\0\0", ExifHeaderSize) != 0)
+    if (tiffSize < 8)
         return result;
-    const unsigned char *tiff = data + ExifHeaderSize;
-    const std::size_t tiffSize = size - ExifHeaderSize;
     bool bigEndian = false;
     if (tiff[0] == 'M' && tiff[1] == 'M')
         bigEndian = true;

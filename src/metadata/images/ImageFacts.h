@@ -37,6 +37,10 @@ bool readGif(ImageSource &source, ImageFacts &facts, QString &problem);
 bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem);
 // countPages: the directory count is read for TIF only (it walks every directory).
 bool readTiff(ImageSource &source, bool countPages, ImageFacts &facts, QString &problem);
+bool readPng(ImageSource &source, ImageFacts &facts, QString &problem);
+bool readWebp(ImageSource &source, ImageFacts &facts, QString &problem);
+// HEIF and AVIF, by a walk of their boxes (the meta box and the Exif item).
+bool readHeif(ImageSource &source, ImageFacts &facts, QString &problem);
 
 // Resolution helpers shared by the readers: whole dots per inch, rounded half up.
 qint64 dpiFromPixelsPerMetre(qint64 ppm);

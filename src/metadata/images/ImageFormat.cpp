@@ -2,6 +2,7 @@
 
 #include "metadata/CompoundFile.h"
 #include "metadata/ImageCodes.h"
+#include "metadata/images/HeifBrands.h"
 #include "metadata/images/ImageSource.h"
 
 #include <cstring>
@@ -81,6 +82,21 @@ qint32 recognise(ImageSource &source, const QString &fileName)
         return ImageCodes::FileJpg;
     if (got >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0))
         return ImageCodes::FileGif;
+    if (got >= 8 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return ImageCodes::FilePng;
+    if (got >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0)
+        return ImageCodes::FileWebp;
+    if (got >= 8 && std::memcmp(b + 4, "ftyp", 4) == 0) {
+        switch (HeifBrands::read(source)) {
+        case HeifBrands::Kind::Av1:
+            return ImageCodes::FileAvif;
+        case HeifBrands::Kind::Hevc:
+        case HeifBrands::Kind::Unnamed:
+            return ImageCodes::FileHeif;
+        case HeifBrands::Kind::NotHeif:
+            break;
+        }
+    }
     if (endsWith(fileName, ".wif"))
         return ImageCodes::FileWif;
     return ImageCodes::FileUnknown;

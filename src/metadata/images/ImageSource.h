@@ -52,6 +52,7 @@ private:
     std::unique_ptr<unsigned char[]> m_block;
     qint64 m_blockStart = 0;
     qint64 m_blockLength = 0;
+    bool m_blockAtEnd = false;   // the block ends where the file ended when it was read
     int m_fileReads = 0;
 };
 

@@ -140,7 +140,7 @@ int readHeader(ImageSource &source, JpegHeader &header, JpegError &error)
     input.pub.term_source = termSource;
     cinfo.src = &input.pub;
     // APP1 blocks are skipped, not saved: the library copies a saved block a byte at a
-    // time, and a camera's EXIF and XMP blocks run to tens of kilobytes. findExif reads the
+    // time, and a camera's EXIF and XMP blocks run to tens of kilobytes. walkHeader reads the
     // one block it needs.
     jpeg_read_header(&cinfo, TRUE);
     keepHeader(cinfo, header);
@@ -156,7 +156,8 @@ bool isFrameMarker(int marker)
 
 // Walks the markers from the start to the first scan, within the bytes a header may take,
 // and hands each marker that has a length to visit(marker, position, length) until visit
-// returns true. False when no marker was taken.
+// returns true. The scan's own header is handed over too, and ends the walk. False when
+// no marker was taken.
 template <typename Visit>
 bool walkMarkers(ImageSource &source, Visit visit)
 {
@@ -172,49 +173,122 @@ bool walkMarkers(ImageSource &source, Visit visit)
             position += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)   // the end, or the scan
+        if (marker == 0xD9)   // the end
             return false;
         const int length = (bytes[2] << 8) | bytes[3];
         if (length < 2)
             return false;
         if (visit(marker, position, length))
             return true;
+        if (marker == 0xDA)   // the scan: the header is over
+            return false;
         position += 2 + length;
     }
     return false;
 }
 
-// The first APP1 block before the scan that holds an EXIF resolution.
-void findExif(ImageSource &source, JpegHeader &header)
+// What the markers before the first scan say, read by our own walk: the first frame
+// header, the first EXIF resolution, the JFIF density, and whether the scan was reached.
+struct MarkerFacts
 {
-    std::vector<unsigned char> block;
-    walkMarkers(source, [&](int marker, qint64 position, int length) {
-        if (marker != App1)
-            return false;
-        block.resize(size_t(length - 2));
-        if (!source.readExact(position + 4, block.data(), qint64(block.size())))
-            return true;
-        header.exif = readExifResolution(block.data(), block.size());
-        return header.exif.found;
-    });
+    bool sawFrame = false;
+    int frameLength = 0;
+    bool reachedScan = false;
+    JpegHeader header;   // the frame, JFIF and EXIF facts, as the library would give them
+};
+
+// The frame header's facts: precision, size and components.
+void takeFrame(const JpegHeader &from, JpegHeader &to)
+{
+    to.precision = from.precision;
+    to.width = from.width;
+    to.height = from.height;
+    to.components = from.components;
 }
 
-// The frame header of a file whose coding process libjpeg does not take (lossless, the
-// hierarchical ones): the first frame marker, whatever its kind.
-bool scanFrameHeader(ImageSource &source, JpegHeader &header)
+// One walk for everything the header holds that the library is not asked for: the EXIF
+// block (the library skips APP1, see readHeader) and, for a sample precision the library
+// is not built for, the frame header and JFIF density.
+MarkerFacts walkHeader(ImageSource &source)
 {
-    return walkMarkers(source, [&](int marker, qint64 position, int length) {
-        if (!isFrameMarker(marker))
-            return false;
-        unsigned char bytes[6];
-        if (length < 8 || !source.readExact(position + 4, bytes, 6))
-            return true;
-        header.precision = bytes[0];
-        header.height = quint32((bytes[1] << 8) | bytes[2]);
-        header.width = quint32((bytes[3] << 8) | bytes[4]);
-        header.components = bytes[5];
-        return true;
-    }) && header.width > 0 && header.height > 0 && header.components > 0;
+    MarkerFacts facts;
+    std::vector<unsigned char> block;
+    walkMarkers(source, [&](int marker, qint64 position, int length) {
+        const qint64 body = position + 4;
+        if (marker == 0xDA) {
+            facts.reachedScan = true;
+        } else if (marker == App1 && !facts.header.exif.found) {
+            block.resize(size_t(length - 2));
+            if (!source.readExact(body, block.data(), qint64(block.size())))
+                return true;
+            facts.header.exif = readExifResolution(block.data(), block.size());
+        } else if (marker == JPEG_APP0 && length - 2 >= 14) {
+            // As the library reads it: the last JFIF block before the scan counts.
+            unsigned char jfif[12];
+            if (source.readExact(body, jfif, sizeof jfif) && std::memcmp(jfif, "JFIF\0", 5) == 0) {
+                facts.header.sawJfif = true;
+                facts.header.densityUnit = jfif[7];
+                facts.header.xDensity = quint32((jfif[8] << 8) | jfif[9]);
+                facts.header.yDensity = quint32((jfif[10] << 8) | jfif[11]);
+            }
+        } else if (isFrameMarker(marker) && !facts.sawFrame) {
+            unsigned char frame[6];
+            if (length < 8 || !source.readExact(body, frame, sizeof frame))
+                return true;
+            facts.sawFrame = true;
+            facts.frameLength = length;
+            facts.header.precision = frame[0];
+            facts.header.height = quint32((frame[1] << 8) | frame[2]);
+            facts.header.width = quint32((frame[3] << 8) | frame[4]);
+            facts.header.components = frame[5];
+        }
+        // A frame of another precision is read on to the scan, whose presence frameFromWalk
+        // checks in place of the library.
+        return facts.sawFrame && facts.header.precision == 8 && facts.header.exif.found;
+    });
+    return facts;
+}
+
+qint32 imageTypeOf(int precision, int components)
+{
+    if (precision == 8) {
+        if (components == 1)
+            return ImageCodes::TypeGray8;
+        if (components == 3)
+            return ImageCodes::TypeRgb24;
+        // Four components are CMYK, or YCCK (the Adobe block's transform 2), which the
+        // decoder turns into CMYK all the same.
+        if (components == 4)
+            return ImageCodes::TypeCmyk32;
+    } else if (precision == 12) {
+        if (components == 1)
+            return ImageCodes::TypeGray12;
+        if (components == 3)
+            return ImageCodes::TypeRgb36;
+    }
+    // Two components, 12-bit CMYK and 16-bit samples have no code: left at 0.
+    return ImageCodes::TypeUnknown;
+}
+
+// The frame header of a sample precision other than 8, which the library (built for 8-bit
+// samples) refuses: checked as the library checks a frame header, and taken from our walk.
+bool frameFromWalk(const MarkerFacts &walk, JpegHeader &header, QString &problem)
+{
+    const JpegHeader &frame = walk.header;
+    if (walk.frameLength != 8 + 3 * frame.components) {
+        problem = QStringLiteral("the frame header's length does not match its components");
+        return false;
+    }
+    if (frame.width == 0 || frame.height == 0 || frame.components == 0) {
+        problem = QStringLiteral("the frame header describes an empty image");
+        return false;
+    }
+    if (!walk.reachedScan) {
+        problem = QStringLiteral("the header ends before the image data");
+        return false;
+    }
+    header = frame;
+    return true;
 }
 
 } // namespace
@@ -222,19 +296,29 @@ bool scanFrameHeader(ImageSource &source, JpegHeader &header)
 bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
 {
     JpegHeader header;
-    JpegError error;
-    // The EXIF block first: it lies near the start, in the block the library then reads too.
-    findExif(source, header);
-    const int code = readHeader(source, header, error);
-    // A 12-bit (or other) precision is a well-formed image without a code in the table:
-    // report it with image type 0 like any other unlisted kind.
-    const bool unlistedPrecision = code == JERR_BAD_PRECISION && header.width > 0 && header.height > 0;
-    // A coding process the library does not decode (lossless, hierarchical) is refused
-    // before its frame header; the header is there all the same.
-    const bool otherProcess = code == JERR_SOF_UNSUPPORTED && scanFrameHeader(source, header);
-    if (code != 0 && !unlistedPrecision && !otherProcess) {
-        problem = QString::fromLatin1(error.message);
-        return false;
+    // The walk first: its blocks lie near the start, in the block the library then reads too.
+    const MarkerFacts walk = walkHeader(source);
+    header.exif = walk.header.exif;
+    if (walk.sawFrame && walk.header.precision != 8) {
+        // A 12-bit (or other) precision is a well-formed image the library cannot describe.
+        if (!frameFromWalk(walk, header, problem))
+            return false;
+    } else {
+        JpegError error;
+        const int code = readHeader(source, header, error);
+        // Our walk can stop at bytes between markers that the library passes over; the
+        // library then says what it read before it refused the precision.
+        const bool otherPrecision = code == JERR_BAD_PRECISION && header.width > 0 && header.height > 0;
+        // A coding process the library does not decode (lossless, hierarchical) is refused
+        // before its frame header; our walk read that header all the same.
+        const bool otherProcess = code == JERR_SOF_UNSUPPORTED && walk.sawFrame && walk.header.width > 0
+            && walk.header.height > 0 && walk.header.components > 0;
+        if (code != 0 && !otherPrecision && !otherProcess) {
+            problem = QString::fromLatin1(error.message);
+            return false;
+        }
+        if (otherProcess)
+            takeFrame(walk.header, header);
     }
     facts.width = header.width;
     facts.height = header.height;
@@ -249,13 +333,7 @@ bool readJpeg(ImageSource &source, ImageFacts &facts, QString &problem)
         facts.horizontalResolution = dpiFromRational(header.xDensity, 1, unit);
         facts.verticalResolution = dpiFromRational(header.yDensity, 1, unit);
     }
-    if (unlistedPrecision || header.precision != 8)
-        facts.imageType = ImageCodes::TypeUnknown;
-    else if (header.components == 1)
-        facts.imageType = ImageCodes::TypeGray8;
-    else if (header.components == 3)
-        facts.imageType = ImageCodes::TypeRgb24;
-    // CMYK and YCCK (four components) have no code: left at 0.
+    facts.imageType = imageTypeOf(header.precision, header.components);
     return true;
 }
 

@@ -129,8 +129,11 @@ qint32 compressionCode(TIFF *tif, uint16_t compression)
         return ImageCodes::CompressionJpeg;
     case COMPRESSION_PACKBITS:
         return ImageCodes::CompressionPackBits;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:   // the older number of the same method
+        return ImageCodes::CompressionDeflate;
     default:
-        // Deflate, JBIG, LZMA, ZSTD, WebP and the rest have no name in the table.
+        // JBIG, LZMA, ZSTD, WebP and the rest have no name in the table.
         return ImageCodes::CompressionUnknown;
     }
 }
@@ -152,6 +155,8 @@ qint32 imageTypeCode(TIFF *tif, bool photometricGuessed)
             return ImageCodes::TypeGray4;
         if (bits == 8)
             return ImageCodes::TypeGray8;
+        if (bits == 16)
+            return ImageCodes::TypeGray16;
         break;
     case PHOTOMETRIC_PALETTE:
         if (bits == 1)
@@ -166,11 +171,22 @@ qint32 imageTypeCode(TIFF *tif, bool photometricGuessed)
         // Extra samples (alpha) do not change the colours.
         if (bits == 8 && samples >= 3)
             return ImageCodes::TypeRgb24;
+        if (bits == 16 && samples >= 3)
+            return ImageCodes::TypeRgb48;
         break;
+    case PHOTOMETRIC_SEPARATED: {
+        // Separated inks are CMYK only with the CMYK ink set (the default); other ink sets
+        // name their own inks.
+        uint16_t inkSet = INKSET_CMYK;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+        if (inkSet == INKSET_CMYK && bits == 8 && samples >= 4)
+            return ImageCodes::TypeCmyk32;
+        break;
+    }
     default:
         break;
     }
-    // 16-bit samples, CMYK, CIELab, LogLuv and the like have no code.
+    // 16-bit CMYK, CIELab, LogLuv, other ink sets and the like have no code.
     return ImageCodes::TypeUnknown;
 }
 

@@ -75,6 +75,12 @@ private Q_SLOTS:
         copyFixture(QStringLiteral("documents/pdf/info.pdf"), QStringLiteral("sub/Deeper/info.pdf"));
         copyFixture(QStringLiteral("documents/pdf/user-password.pdf"), QStringLiteral("locked.pdf"));
         copyFixture(QStringLiteral("documents/packages/truncated.docx"), QStringLiteral("cut.docx"));
+        // Today's pictures, one of each reader, and one that cannot be read.
+        copyFixture(QStringLiteral("images/png-exif.png"), QStringLiteral("sub/web.png"));
+        copyFixture(QStringLiteral("images/webp-animated.webp"), QStringLiteral("sub/Deeper/moving.webp"));
+        copyFixture(QStringLiteral("images/heif/heic-exif.heic"), QStringLiteral("IMG_0001.HEIC"));
+        copyFixture(QStringLiteral("images/jpeg-cmyk.jpg"), QStringLiteral("print.jpeg"));
+        copyFixture(QStringLiteral("images/heif/broken-truncated.avif"), QStringLiteral("cut.avif"));
         settleAccessTimes(m_tree.path());
     }
 

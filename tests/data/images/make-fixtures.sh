@@ -8,6 +8,7 @@ cd "$here"
 convert=/usr/bin/convert
 
 python3 make_fixtures.py "$here"
+python3 make_png_webp.py "$here"
 
 # TIFF compressions from the uncompressed bases.
 tiffcp -c none     base-rgb.tif      tiff-none-rgb.tif
@@ -26,7 +27,8 @@ rm -f base-bilevel.tif base-grey8.tif base-rgb.tif
 "$convert" -size 8x6 gradient:black-white -colorspace Gray -strip -units PixelsPerInch -density 72 jpeg-grey.jpg
 "$convert" -size 8x6 xc:orange -strip -units PixelsPerCentimeter -density 118 jpeg-jfif-cm.jpg
 "$convert" -size 8x6 xc:orange -strip -units Undefined -density 1 jpeg-jfif-aspect.jpg
-"$convert" -size 8x6 xc:orange -strip -colorspace CMYK jpeg-cmyk.jpg
+# The library writes four components as YCCK (the Adobe block's transform 2).
+"$convert" -size 8x6 xc:orange -strip -colorspace CMYK jpeg-ycck.jpg
 python3 - <<'PY'
 import struct
 # An EXIF block (300 x 150 dots per inch) in front of a JFIF one that says 118 per cm: EXIF wins.
@@ -42,6 +44,26 @@ data = bytearray(open("jpeg-grey.jpg", "rb").read())
 sof = data.find(b"\xff\xc0")
 data[sof + 4] = 12
 open("jpeg-12bit.jpg", "wb").write(bytes(data))
+# The colour one as a 12-bit extended frame (SOF1), with its JFIF density of 118 per cm.
+data = bytearray(open("jpeg-jfif-cm.jpg", "rb").read())
+sof = data.find(b"\xff\xc0")
+data[sof + 1] = 0xC1
+data[sof + 4] = 12
+open("jpeg-12bit-rgb.jpg", "wb").write(bytes(data))
+# Plain CMYK: the YCCK file with the Adobe block's transform set to 0.
+data = bytearray(open("jpeg-ycck.jpg", "rb").read())
+adobe = data.find(b"\xff\xee")
+assert adobe > 0 and data[adobe + 4:adobe + 9] == b"Adobe" and data[adobe + 15] == 2
+data[adobe + 15] = 0
+open("jpeg-cmyk.jpg", "wb").write(bytes(data))
+# Deflate under its older number (32946), which tiffcp does not write.
+data = bytearray(open("tiff-deflate-grey.tif", "rb").read())
+first = struct.unpack_from("<I", data, 4)[0]
+for i in range(struct.unpack_from("<H", data, first)[0]):
+    entry = first + 2 + 12 * i
+    if struct.unpack_from("<H", data, entry)[0] == 259:
+        struct.pack_into("<H", data, entry + 8, 32946)
+open("tiff-deflate-old.tif", "wb").write(bytes(data))
 # Cut short inside the frame header.
 big = open("jpeg-640x480.jpg", "rb").read()
 open("broken-truncated.jpg", "wb").write(big[:big.find(b"\xff\xc0") + 6])

@@ -286,7 +286,13 @@ def make_tiff():
     wide[256] = (LONG, [3000000000])
     write("tiff-wide.tif", tiff([wide]))
     write("tiff-16bit.tif", tiff([tiff_page(4, 2, 16, 1)]))
+    write("tiff-16bit-rgb.tif", tiff([tiff_page(4, 2, 16, 2, samples=3, res=((150, 1), (150, 1)))]))
     write("tiff-cmyk.tif", tiff([tiff_page(4, 2, 8, 5, samples=4)]))
+    # Kinds without a code: 16-bit CMYK, separated inks that are not CMYK (InkSet 2),
+    # CIELab, and no Photometric at all.
+    write("tiff-cmyk-16bit.tif", tiff([tiff_page(4, 2, 16, 5, samples=4)]))
+    write("tiff-separated-inks.tif", tiff([tiff_page(4, 2, 8, 5, samples=4, extra={332: (SHORT, [2])})]))
+    write("tiff-cielab.tif", tiff([tiff_page(4, 2, 8, 8, samples=3)]))
     write("tiff-no-photometric.tif", tiff([tiff_page(4, 2, 8, None)]))
     # Modified Huffman (compression 2): the strip is not valid MH data; only the header
     # is read, and no tool here writes MH.
