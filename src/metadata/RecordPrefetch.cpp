@@ -39,62 +39,102 @@ RecordPrefetch::Taken RecordPrefetch::read(const Entry &entry) const
 void RecordPrefetch::fill()
 {
     {
-        // Topped up by half a window at a time, so that the readers wake once for several
-        // files rather than once for each (a wake is a system call on both sides).
+        // Topped up by half a window at a time, so that sleeping readers wake once for
+        // several files rather than once for each.
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_cancelled || m_slots.size() > std::size_t(Window / 2))
             return;
     }
-    bool added = false;
-    for (;;) {
-        std::size_t held = 0;
-        std::size_t waiting = 0;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            held = m_slots.size();
-            waiting = held - m_unstarted;
-        }
-        // A reader for each entry waiting, up to the fixed number: a short list starts few.
-        if (waiting > m_readers.size() && m_readers.size() < std::size_t(Readers)) {
-            try {
-                m_readers.emplace_back(&RecordPrefetch::readerLoop, this);
-            } catch (const std::system_error &) {
-                // No thread to be had: the readers there are (or take() itself) go on.
-            }
-        }
-        if (held >= std::size_t(Window))
-            break;
+    // The source is asked without the lock: the readers go on meanwhile.
+    std::vector<std::unique_ptr<Slot>> added;
+    std::size_t held = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        held = m_slots.size();
+    }
+    for (; held + added.size() < std::size_t(Window);) {
         std::optional<Entry> entry = m_source();
         if (!entry)
             break;
         auto slot = std::make_unique<Slot>();
         slot->entry = std::move(*entry);
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_slots.push_back(std::move(slot));
-        }
-        added = true;
+        added.push_back(std::move(slot));
     }
-    if (added)
+    if (added.empty())
+        return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::unique_ptr<Slot> &slot : added)
+        m_slots.push_back(std::move(slot));
+    if (m_sleeping > 0)
         m_work.notify_all();
+}
+
+void RecordPrefetch::wantMoreReaders()
+{
+    if (m_unstarted >= m_slots.size())
+        return;   // every file held is being read already
+    if (m_sleeping > 0) {
+        m_work.notify_one();
+        return;
+    }
+    if (m_readers.size() >= std::size_t(Readers))
+        return;
+    try {
+        m_readers.emplace_back(&RecordPrefetch::readerLoop, this);
+    } catch (const std::system_error &) {
+        // No thread to be had: the readers there are (or the caller itself) go on.
+    }
+}
+
+bool RecordPrefetch::waitForFront(std::unique_lock<std::mutex> &lock, std::optional<std::chrono::milliseconds> patience)
+{
+    Slot *front = m_slots.front().get();
+    if (front->done)
+        return true;
+    wantMoreReaders();
+    if (m_readers.empty() && m_unstarted == 0) {
+        // No reader thread could be started: the caller reads the file itself.
+        m_unstarted = 1;
+        lock.unlock();
+        Taken taken = read(front->entry);
+        lock.lock();
+        front->taken = std::move(taken);
+        front->done = true;
+        return true;
+    }
+    m_callerWaiting = true;
+    const auto isDone = [front] { return front->done; };
+    bool done = true;
+    if (patience)
+        done = m_finished.wait_for(lock, *patience, isDone);
+    else
+        m_finished.wait(lock, isDone);
+    m_callerWaiting = false;
+    return done;
 }
 
 void RecordPrefetch::readerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_work.wait(lock, [this] { return m_cancelled || m_unstarted < m_slots.size(); });
+        while (!m_cancelled && m_unstarted >= m_slots.size()) {
+            ++m_sleeping;
+            m_work.wait(lock);
+            --m_sleeping;
+        }
         if (m_cancelled)
             return;
         Slot *slot = m_slots[m_unstarted++].get();
         lock.unlock();
         // The slot stays where it is until it is done: the caller removes only finished
         // front slots, and cancel() clears the rest after every reader has ended.
-        Taken taken = read(slot->entry);
+        // Until done is set the slot's record is this reader's alone; the caller reads it
+        // only after seeing done under the lock.
+        slot->taken = read(slot->entry);
         lock.lock();
-        slot->taken = std::move(taken);
         slot->done = true;
-        m_finished.notify_all();
+        if (m_callerWaiting && slot == m_slots.front().get())
+            m_finished.notify_one();
     }
 }
 
@@ -104,10 +144,9 @@ bool RecordPrefetch::ready(std::chrono::milliseconds patience)
         return true;
     fill();
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_slots.empty() || m_readers.empty())
+    if (m_slots.empty())
         return true;
-    const Slot *front = m_slots.front().get();
-    return m_finished.wait_for(lock, patience, [front] { return front->done; });
+    return waitForFront(lock, patience);
 }
 
 std::optional<RecordPrefetch::Taken> RecordPrefetch::take()
@@ -124,16 +163,7 @@ std::optional<RecordPrefetch::Taken> RecordPrefetch::take()
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_slots.empty())
         return std::nullopt;
-    Slot *front = m_slots.front().get();
-    if (m_readers.empty() && m_unstarted == 0) {
-        // No reader thread could be started: the caller reads the file itself.
-        m_unstarted = 1;
-        lock.unlock();
-        front->taken = read(front->entry);
-        lock.lock();
-        front->done = true;
-    }
-    m_finished.wait(lock, [front] { return front->done; });
+    waitForFront(lock, std::nullopt);
     std::unique_ptr<Slot> slot = std::move(m_slots.front());
     m_slots.pop_front();
     --m_unstarted;

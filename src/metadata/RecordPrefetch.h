@@ -90,9 +90,14 @@ private:
         Taken taken;
     };
 
-    // Asks the source for more entries until the window is full, and starts readers for
-    // them as needed. On the caller's thread.
+    // Asks the source for more entries until the window is full. On the caller's thread.
     void fill();
+    // Before the caller waits for the front record: another reader is woken or started
+    // when every reader is busy and files wait unclaimed. With m_mutex held.
+    void wantMoreReaders();
+    // Waits until the front record is done, at most patience (forever when none); true
+    // when it is. With m_mutex held in lock.
+    bool waitForFront(std::unique_lock<std::mutex> &lock, std::optional<std::chrono::milliseconds> patience);
     void readerLoop();
     Taken read(const Entry &entry) const;
 
@@ -101,11 +106,17 @@ private:
     bool m_collectProblems;
     bool m_inline;                  // nothing to read: no threads
 
+    // Every wake of a thread is a system call on both sides, and on a local disk the
+    // readers outrun the caller: readers start only when the caller finds its next record
+    // unfinished, a reader is told of the caller's wait only for the record it waits for,
+    // and sleeping readers are woken once for half a window of new files.
     std::mutex m_mutex;
     std::condition_variable m_work;       // readers wait for entries
     std::condition_variable m_finished;   // the caller waits for the front record
     std::deque<std::unique_ptr<Slot>> m_slots;   // in source order; the front is taken next
     std::size_t m_unstarted = 0;          // index in m_slots of the first entry no reader took
+    int m_sleeping = 0;                   // readers waiting on m_work
+    bool m_callerWaiting = false;         // the caller waits on m_finished
     bool m_cancelled = false;
     std::vector<std::thread> m_readers;
 };
