@@ -38,21 +38,14 @@ RecordPrefetch::Taken RecordPrefetch::read(const Entry &entry) const
 
 void RecordPrefetch::fill()
 {
-    {
-        // Topped up by half a window at a time, so that sleeping readers wake once for
-        // several files rather than once for each.
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_cancelled || m_slots.size() > std::size_t(Window / 2))
-            return;
-    }
+    // Topped up by half a window at a time, so that sleeping readers wake once for several
+    // files rather than once for each. Only this thread adds and removes slots, so it
+    // counts them without the lock.
+    if (m_cancelled || m_held > std::size_t(Window / 2))
+        return;
     // The source is asked without the lock: the readers go on meanwhile.
     std::vector<std::unique_ptr<Slot>> added;
-    std::size_t held = 0;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        held = m_slots.size();
-    }
-    for (; held + added.size() < std::size_t(Window);) {
+    while (m_held + added.size() < std::size_t(Window)) {
         std::optional<Entry> entry = m_source();
         if (!entry)
             break;
@@ -62,6 +55,7 @@ void RecordPrefetch::fill()
     }
     if (added.empty())
         return;
+    m_held += added.size();
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (std::unique_ptr<Slot> &slot : added)
         m_slots.push_back(std::move(slot));
@@ -103,14 +97,26 @@ bool RecordPrefetch::waitForFront(std::unique_lock<std::mutex> &lock, std::optio
         return true;
     }
     m_callerWaiting = true;
-    const auto isDone = [front] { return front->done; };
     bool done = true;
     if (patience)
-        done = m_finished.wait_for(lock, *patience, isDone);
+        done = m_finished.wait_for(lock, *patience, [this] { return enoughDone(); }) || front->done;
     else
-        m_finished.wait(lock, isDone);
+        m_finished.wait(lock, [this] { return enoughDone(); });
     m_callerWaiting = false;
     return done;
+}
+
+bool RecordPrefetch::enoughDone() const
+{
+    if (m_slots.empty() || !m_slots.front()->done)
+        return false;
+    // Woken for a run of records, not for each: the caller catches up with the readers at
+    // once and then waits once for the next run. It waits no longer when the run reaches
+    // the files no reader has taken (the readers have nothing else to finish first).
+    std::size_t run = 1;
+    while (run < std::size_t(WakeAfter) && run < m_slots.size() && m_slots[run]->done)
+        ++run;
+    return run >= std::size_t(WakeAfter) || run >= m_unstarted;
 }
 
 void RecordPrefetch::readerLoop()
@@ -133,7 +139,7 @@ void RecordPrefetch::readerLoop()
         slot->taken = read(slot->entry);
         lock.lock();
         slot->done = true;
-        if (m_callerWaiting && slot == m_slots.front().get())
+        if (m_callerWaiting && enoughDone())
             m_finished.notify_one();
     }
 }
@@ -166,6 +172,7 @@ std::optional<RecordPrefetch::Taken> RecordPrefetch::take()
     waitForFront(lock, std::nullopt);
     std::unique_ptr<Slot> slot = std::move(m_slots.front());
     m_slots.pop_front();
+    --m_held;
     --m_unstarted;
     lock.unlock();
     // The next reads start while the caller uses this record.
@@ -185,5 +192,6 @@ void RecordPrefetch::cancel()
     m_readers.clear();
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_slots.clear();
+    m_held = 0;
     m_unstarted = 0;
 }

@@ -62,6 +62,9 @@ public:
     // crowd a local disk or the machine's cores. How many files are read ahead at most.
     static constexpr int Readers = 8;
     static constexpr int Window = 32;
+    // A caller that has to wait is woken when this many records in a row are finished
+    // (or every record begun is).
+    static constexpr int WakeAfter = 8;
 
     // collectProblems: keep what the readers tell (else nobody listens, and the readers do
     // not look for the reason a file could not be read).
@@ -98,6 +101,9 @@ private:
     // Waits until the front record is done, at most patience (forever when none); true
     // when it is. With m_mutex held in lock.
     bool waitForFront(std::unique_lock<std::mutex> &lock, std::optional<std::chrono::milliseconds> patience);
+    // What a waiting caller is woken for: the front record and the run of finished ones
+    // after it, up to WakeAfter. With m_mutex held.
+    bool enoughDone() const;
     void readerLoop();
     Taken read(const Entry &entry) const;
 
@@ -108,7 +114,7 @@ private:
 
     // Every wake of a thread is a system call on both sides, and on a local disk the
     // readers outrun the caller: readers start only when the caller finds its next record
-    // unfinished, a reader is told of the caller's wait only for the record it waits for,
+    // unfinished, a waiting caller is woken for a run of finished records, not for each,
     // and sleeping readers are woken once for half a window of new files.
     std::mutex m_mutex;
     std::condition_variable m_work;       // readers wait for entries
@@ -117,6 +123,7 @@ private:
     std::size_t m_unstarted = 0;          // index in m_slots of the first entry no reader took
     int m_sleeping = 0;                   // readers waiting on m_work
     bool m_callerWaiting = false;         // the caller waits on m_finished
-    bool m_cancelled = false;
+    bool m_cancelled = false;             // set on the caller's thread, read by the readers with the lock
+    std::size_t m_held = 0;               // m_slots.size(), kept by the caller's thread for itself
     std::vector<std::thread> m_readers;
 };
