@@ -7,8 +7,9 @@
 #
 #   bench/syscalls-per-format.sh [path/to/quillfen-export] [copies]
 #
-# Needs strace. Samples: the test fixtures, and two generated GIFs with many records
-# before their first image (an animated GIF's comments, a flood of extension blocks).
+# Needs perf (linux-perf, as root) or else strace. Samples: the test fixtures, and two
+# generated GIFs with many records before their first image (an animated GIF's comments, a
+# flood of extension blocks).
 set -euo pipefail
 tool=${1:-build/bin/quillfen-export}
 copies=${2:-200}
@@ -29,8 +30,17 @@ gif(sys.argv[1] + '/comments-10k.gif', 1, 10000)
 gif(sys.argv[1] + '/records-10k.gif', 10000, 1)
 PY
 
-calls() {   # the total of strace -c for one run over the link file $1
-    # Every column, so that each file's reader runs.
+calls() {   # the total of system calls and of futex calls for one run over the link file $1
+    # Every column, so that each file's reader runs. perf counts at the kernel's
+    # tracepoints without slowing the threads; strace stops each thread at every call,
+    # which changes how often the threads wait for one another.
+    if perf stat -e raw_syscalls:sys_enter true > /dev/null 2>&1; then
+        perf stat -x, -e raw_syscalls:sys_enter,syscalls:sys_enter_futex -o "$work/perf.txt" \
+            "$tool" --links "$1" > /dev/null 2>&1 || true
+        awk -F, '$3 == "raw_syscalls:sys_enter" { total = $1 } $3 == "syscalls:sys_enter_futex" { futex = $1 }
+                 END { print total + 0, futex + 0 }' "$work/perf.txt"
+        return
+    fi
     strace -f -c -o "$work/strace.txt" "$tool" --links "$1" >/dev/null 2>&1 || true
     awk '$NF == "total" { total = $(NF-2) } $NF == "futex" { futex = $4 } END { print total + 0, futex + 0 }' "$work/strace.txt"
 }
