@@ -3,6 +3,13 @@
 // so the target is at most 50 ms. Also prints the time the page load took.
 //
 //   xvfb-run -a build/bin/bench_pageload [rows]     (or QT_QPA_PLATFORM=offscreen)
+//
+// With a FOLDER (a tree on a file server, e.g. through ../shared/tools/on-latency-mount.sh
+// as bench/network-drive.sh serves it), the search walks that folder and its subfolders
+// with pages of 100 rows, and the load of a page of 100 rows (Next) is timed on its own:
+// the time the window takes to show a page once the walk has ended. Target: 0.5 s at 1 ms.
+//
+//   build/bin/bench_pageload 0 FOLDER
 #include "core/LocalZone.h"
 #include "platform/gui/FolderList.h"
 #include "platform/gui/ResultsGrid.h"
@@ -53,6 +60,29 @@ int main(int argc, char **argv)
     }
     std::printf("files: %d plain, %d documents, %d JPEG images, %d TIFF images\n", plain, copies[0], copies[1],
                 copies[2]);
+
+    if (argc > 2) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        FrmMain window({});
+        window.show();
+        window.ui().chkRecursive->setChecked(true);
+        window.ui().dirSource->setPath(folder);
+        window.ui().txtSearchPath->setText(folder);
+        window.ui().cboLimit->setCurrentText(QStringLiteral("100"));
+        window.ui().cboSearchCriteria->setEditText(QStringLiteral("*.*"));
+        QElapsedTimer timer;
+        timer.start();
+        window.searchRun().Start();
+        std::printf("search and first page: %d rows in %.2f s\n", window.ui().lvwFileList->grid().rows(),
+                    timer.nsecsElapsed() / 1e9);
+        timer.start();
+        window.searchRun().Next();
+        std::printf("next page: %d rows in %.3f s (target: at most 0.5 s)\n", window.ui().lvwFileList->grid().rows(),
+                    timer.nsecsElapsed() / 1e9);
+        std::printf("longest gap between two hand-overs to the window: %.1f ms\n",
+                    window.searchRun().longestYieldGapNs() / 1e6);
+        return 0;
+    }
 
     FrmMain window({});
     window.show();

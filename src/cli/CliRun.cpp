@@ -291,14 +291,22 @@ void CliRun::writePending(const FoundFiles &found)
         outputFailed(failedName(), m_sinks.errorString());
 }
 
-void CliRun::handOver(FoundFiles &found)
+void CliRun::handOver(FoundFiles &found, bool walkEnded)
 {
     m_walked = m_walkedBefore + found.count();
-    writePending(found);
+    if (!m_outputFailed) {
+        ToolSteps steps(*this);
+        const FoundFilesWritten written =
+            writeFoundFiles(*m_walkReads, m_next, m_options.columns, m_driveType, m_sinks, steps, walkEnded);
+        m_next = written.next;
+        if (written.sinkFailed)
+            outputFailed(m_sinks.failedName(), m_sinks.errorString());
+    }
     if (m_next > found.count() && found.count() > 0) {
         m_walkedBefore += found.count();
         found.clear();
         m_next = 1;
+        m_walkReads->restart();
     }
     m_progress.update(m_walked, m_written, elapsedSeconds());
 }
@@ -308,9 +316,12 @@ void CliRun::walkFolder()
     FoundFiles found;
     int fileCount = 0;
     WalkProgress progress;
+    const ExportFileListOf<FoundFiles> list(&found);
+    m_walkReads = std::make_unique<FoundFileReads>(list, 1, m_options.columns,
+                                                   [this](const QByteArray &path) { return isOwnFile(path); });
     Yielder yielder([&] {
         stopRequested();
-        handOver(found);
+        handOver(found, false);
     });
     m_state.SearchStartTime = QTime::currentTime();
     // No Error.log records: paths that are not UTF-8 are named on standard error as their
@@ -326,7 +337,9 @@ void CliRun::walkFolder()
     reports.undecodable = UndecodablePathReport();
     reports.skipped = skipped;
     const Failure failure = TotalFiles(m_options.search, found, fileCount, m_state, progress, yielder, reports);
-    handOver(found);
+    handOver(found, true);
+    // Nothing is left in flight (after a stop, the reads begun end here).
+    m_walkReads.reset();
     if (failure.isFailure()) {
         ++m_notRead;
         say(QStringLiteral("the walk ended early: %1 (error %2, %3)")

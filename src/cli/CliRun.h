@@ -16,6 +16,7 @@
 
 class FormattedFields;
 class FoundFiles;
+class FoundFileReads;
 class QTemporaryDir;
 class WorkbookTarget;
 
@@ -62,9 +63,10 @@ private:
     void walkFolder();
     // Writes the lines of the entries of found from m_next on, as long as no stop comes.
     void writePending(const FoundFiles &found);
-    // Hands over from the walk: the lines of the files found since the last time, then the
-    // list is emptied (the walk only appends to it) and the progress line brought up to date.
-    void handOver(FoundFiles &found);
+    // Hands over from the walk: the lines of the files found since the last time whose
+    // records are read (all of them once the walk has ended), then the list is emptied
+    // (the walk only appends to it) and the progress line brought up to date.
+    void handOver(FoundFiles &found, bool walkEnded);
     int convertWorkbook();
     // An .xlsx workbook is written as the lines go, not converted afterwards.
     bool openXlsx();
@@ -103,6 +105,8 @@ private:
     OwnFile m_ownCopy;
 
     int m_next = 1;             // the next position of the found-file list to write
+    // The reads of the walk's found files, in flight while the walk goes on.
+    std::unique_ptr<FoundFileReads> m_walkReads;
     qint64 m_walkedBefore = 0;  // entries of the list emptied at earlier hand-overs
     qint64 m_walked = 0;        // files found so far
     qint64 m_written = 0;

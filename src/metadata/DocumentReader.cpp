@@ -163,41 +163,40 @@ bool holdsPdfHeader(const char *head, qint64 length)
     return first.indexOf(QByteArrayView("%PDF-")) >= 0;
 }
 
-DocumentRead compoundDocument(int fd, const struct stat &st, const QByteArray &nativePath, const char *block,
-                              qint64 got)
+DocumentRead compoundDocument(int fd, qint64 size, const QByteArray &nativePath, const char *block, qint64 got)
 {
     initialiseGsf();
     DocumentRead read;
-    if (st.st_size < kBlockRead) {
+    if (size < kBlockRead) {
         // The whole file, as it was when read: a file that grows meanwhile is read as it was.
         read.info = readContainer(gsf_input_memory_new(reinterpret_cast<const guint8 *>(block), gsf_off_t(got), FALSE));
         return read;
     }
     // Read with pread, a block at a time, only where the container points.
-    read.info = readContainer(preadGsfInputNew(fd, gsf_off_t(st.st_size), nativePath.constData(),
+    read.info = readContainer(preadGsfInputNew(fd, gsf_off_t(size), nativePath.constData(),
                                                reinterpret_cast<const guint8 *>(block), gsf_off_t(got)));
     return read;
 }
 
-DocumentRead packageDocument(int fd, const struct stat &st, const char *block, qint64 got)
+DocumentRead packageDocument(int fd, qint64 size, const char *block, qint64 got)
 {
     DocumentRead read;
-    const bool whole = st.st_size < kBlockRead;
+    const bool whole = size < kBlockRead;
     const ZipArchive::ReadAt source = whole ? ZipArchive::inMemory(QByteArrayView(block, got))
                                             : ZipArchive::ReadAt([fd](qint64 offset, char *into, qint64 count) {
                                                   return ::readAt(fd, into, count, offset);
                                               });
-    readPackageDocument(source, whole ? got : qint64(st.st_size), &read.info, &read.problem);
+    readPackageDocument(source, whole ? got : size, &read.info, &read.problem);
     return read;
 }
 
-DocumentRead pdfDocument(int fd, const struct stat &st, const char *block, qint64 got)
+DocumentRead pdfDocument(int fd, qint64 size, const char *block, qint64 got)
 {
     DocumentRead read;
-    if (st.st_size < kBlockRead)
+    if (size < kBlockRead)
         readPdfDocument(QByteArrayView(block, got), &read.info, &read.problem);
     else
-        readPdfDocument(fd, qint64(st.st_size), &read.info, &read.problem);
+        readPdfDocument(fd, size, &read.info, &read.problem);
     return read;
 }
 
@@ -218,22 +217,27 @@ DocumentRead readDocument(const QByteArray &nativePath)
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return read;
+    return readOpenDocument(fd.get(), qint64(st.st_size), nativePath);
+}
 
+DocumentRead readOpenDocument(int fd, qint64 size, const QByteArray &nativePath)
+{
+    DocumentRead read;
     // A file smaller than the block is read whole at once: its signature and container
     // then cost no further system call. Of a larger one the first sector's worth is read,
     // which holds the signature and the container's header.
     std::unique_ptr<char[]> block(new char[kBlockRead]);
-    const qint64 wanted = st.st_size < kBlockRead ? qint64(st.st_size) : kHeadRead;
-    const qint64 got = readAt(fd.get(), block.get(), wanted, 0);
+    const qint64 wanted = size < kBlockRead ? size : kHeadRead;
+    const qint64 got = readAt(fd, block.get(), wanted, 0);
     // The content, not the name, chooses the reader: an encrypted .docx is a compound file
     // and a renamed file is read as what it is. Most files that are none of these (plain
     // text named .doc, Jet databases, WordPerfect) stop here without a reader being built.
     if (startsWithSignature(block.get(), got))
-        return compoundDocument(fd.get(), st, nativePath, block.get(), got);
+        return compoundDocument(fd, size, nativePath, block.get(), got);
     if (startsLikeZip(block.get(), got))
-        return packageDocument(fd.get(), st, block.get(), got);
+        return packageDocument(fd, size, block.get(), got);
     if (holdsPdfHeader(block.get(), got))
-        return pdfDocument(fd.get(), st, block.get(), got);
+        return pdfDocument(fd, size, block.get(), got);
     return read;
 }
 

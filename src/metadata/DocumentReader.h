@@ -27,6 +27,9 @@ struct DocumentRead
 // property of a compound document leaves its own field empty, as it always has. The file
 // is opened by nativePath, its name's bytes as the file system gives them.
 DocumentRead readDocument(const QByteArray &nativePath);
+// The same for a regular file of size bytes already open at fd, which stays open;
+// nativePath names it for the messages of the readers.
+DocumentRead readOpenDocument(int fd, qint64 size, const QByteArray &nativePath);
 
 // The fields of readDocument alone.
 DocumentInfo GetDocumentInfo(const QByteArray &nativePath);

@@ -48,6 +48,28 @@ RecordNeeds RecordNeeds::of(const QList<int> &columns)
     return needs;
 }
 
+namespace {
+
+// Whether a file of this name has its content read when a record needs everything: then
+// its facts are taken from the opened file (one lookup of the path instead of two).
+bool contentIsRead(const QString &name)
+{
+    const QString type = RowValues::typeWord(name);
+    return RowValues::isDocumentType(type) || RowValues::isImageType(type);
+}
+
+bool documentContentIsRead(const QString &name)
+{
+    return RowValues::isDocumentType(RowValues::typeWord(name));
+}
+
+bool imageContentIsRead(const QString &name)
+{
+    return RowValues::isImageType(RowValues::typeWord(name));
+}
+
+} // namespace
+
 FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs, ReadProblems *problems)
 {
     FileRecord record;
@@ -55,7 +77,17 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
     record.path = FileNameBytes::decoded(nativePath);
     if (!needs.facts)
         return record;
-    if (!readFileFacts(nativePath, record.facts)) {
+    bool (*opens)(const QString &) = nullptr;
+    if (needs.document && needs.image)
+        opens = contentIsRead;
+    else if (needs.document)
+        opens = documentContentIsRead;
+    else if (needs.image)
+        opens = imageContentIsRead;
+    OpenedFile opened;
+    const bool found = opens ? readFileFactsAndOpen(nativePath, record.facts, opens, opened)
+                             : readFileFacts(nativePath, record.facts);
+    if (!found) {
         if (problems)
             problems->fileNotRead(record.path, whyNoFacts(nativePath));
         return record;
@@ -63,11 +95,15 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
     record.hasFacts = true;
     record.path = record.facts.path;
 
-    // The type word decides which reader a file gets.
+    // The type word decides which reader a file gets. A file opened with its facts is read
+    // through that descriptor; any other goes the long way, by path, which also gives the
+    // readers' own message for a file that is not regular or cannot be opened.
     const QString type = RowValues::typeWord(record.facts.name);
+    const bool open = opened.fd && opened.regular;
     if (needs.document && RowValues::isDocumentType(type)) {
         record.hasDocument = true;
-        DocumentRead read = readDocument(record.facts.nativePath);
+        DocumentRead read = open ? readOpenDocument(opened.fd.get(), record.facts.size, record.facts.nativePath)
+                                 : readDocument(record.facts.nativePath);
         record.document = std::move(read.info);
         record.documentProblem = std::move(read.problem);
         if (problems && !record.documentProblem.isEmpty())
@@ -75,7 +111,8 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
     }
     if (needs.image && RowValues::isImageType(type)) {
         record.imageAsked = true;
-        record.image = GetImageInfo(record.facts.nativePath);
+        record.image = open ? GetImageInfo(opened.fd.get(), record.facts.size, record.facts.nativePath)
+                            : GetImageInfo(record.facts.nativePath);
         if (!record.image.ok && problems)
             problems->fileNotRead(record.path, record.image.failure.description);
     }

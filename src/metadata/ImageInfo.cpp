@@ -127,7 +127,16 @@ ImageInfoResult GetImageInfo(const QByteArray &nativePath)
     }
     if (!S_ISREG(st.st_mode))
         return failure(ImageErrors::NotRegularFile, QStringLiteral("Not a regular file"));
-    FdImageSource source(fd.get(), qint64(st.st_size));
+    return GetImageInfo(fd.get(), qint64(st.st_size), nativePath);
+}
+
+ImageInfoResult GetImageInfo(int fd, qint64 size, const QByteArray &nativePath)
+{
+    // The readers fetch a header and jump to the few blocks they need; the kernel's
+    // read-ahead would fetch the next 128 KB of image data besides, which on a file server
+    // is requests and bytes for nothing.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    FdImageSource source(fd, size);
     const qsizetype slash = nativePath.lastIndexOf('/');
     return readImage(source, FileNameBytes::decoded(QByteArrayView(nativePath).sliced(slash + 1)));
 }

@@ -50,6 +50,8 @@ enum : qint32 {
 // Only regular files are read, so a FIFO or device never blocks the caller. The file is
 // opened by nativePath, its name's bytes as the file system gives them.
 ImageInfoResult GetImageInfo(const QByteArray &nativePath);
+// The same for a regular file of size bytes already open at fd, which stays open.
+ImageInfoResult GetImageInfo(int fd, qint64 size, const QByteArray &nativePath);
 // The same for a path given as text (UTF-8).
 ImageInfoResult GetImageInfo(const QString &path);
 

@@ -54,14 +54,28 @@ G_DEFINE_TYPE(QuillfenPreadInput, quillfen_pread_input, GSF_INPUT_TYPE)
 
 namespace {
 
+// The type and its class, made once under the C++ guard. Documents are read side by side
+// for slow drives: the first input of each thread then finds the class made. (GLib's own
+// lock does the same, but the thread checker cannot see it.) The class lives as long as
+// the program, as every class of a static type does.
+GType preadInputType()
+{
+    static const GType type = [] {
+        const GType made = quillfen_pread_input_get_type();
+        g_type_class_ref(made);
+        return made;
+    }();
+    return type;
+}
+
 QuillfenPreadInput *preadInput(GsfInput *input)
 {
-    return G_TYPE_CHECK_INSTANCE_CAST(input, quillfen_pread_input_get_type(), QuillfenPreadInput);
+    return G_TYPE_CHECK_INSTANCE_CAST(input, preadInputType(), QuillfenPreadInput);
 }
 
 GsfInput *newInput(int fd, gsf_off_t size)
 {
-    auto *self = static_cast<QuillfenPreadInput *>(g_object_new(quillfen_pread_input_get_type(), nullptr));
+    auto *self = static_cast<QuillfenPreadInput *>(g_object_new(preadInputType(), nullptr));
     self->fd = fd;
     gsf_input_set_size(GSF_INPUT(self), size);
     return GSF_INPUT(self);

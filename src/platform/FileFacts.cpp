@@ -56,23 +56,43 @@ QByteArray absoluteCleanPath(const QByteArray &nativePath)
     return QDir::cleanPath(QString::fromLatin1(full)).toLatin1();
 }
 
-} // namespace
-
-bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
+// The facts of nativePath; with opened, the file is opened first when opens(name) asks
+// for it (see readFileFactsAndOpen).
+bool readFacts(const QByteArray &nativePath, FileFacts &facts, bool (*opens)(const QString &name),
+               OpenedFile *opened)
 {
     facts = FileFacts();
     if (nativePath.isEmpty())
         return false;
     const QByteArray full = absoluteCleanPath(nativePath);
-    struct statx status;
-    // Following the link: a link to a file stands for the file, a dangling one fails.
-    if (!statPath(full, 0, STATX_BASIC_STATS | STATX_BTIME, status))
-        return false;
-    if (S_ISDIR(status.stx_mode))
-        return false;
-
     const qsizetype slash = full.lastIndexOf('/');
-    facts.name = FileNameBytes::decoded(QByteArrayView(full).sliced(slash + 1));
+    const QString name = FileNameBytes::decoded(QByteArrayView(full).sliced(slash + 1));
+    constexpr unsigned int mask = STATX_BASIC_STATS | STATX_BTIME;
+    struct statx status;
+    bool found = false;
+    if (opened && opens(name) && !full.contains('\0')) {
+        // The flags of the readers' own open: O_NONBLOCK, as a FIFO would otherwise wait
+        // for a writer for ever. The open follows a link as the lookup by path does.
+        opened->fd.reset(::open(full.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (opened->fd) {
+            if (::statx(opened->fd.get(), "", AT_EMPTY_PATH, mask, &status) != 0)
+                opened->fd.reset();
+            else
+                found = true;
+        }
+    }
+    // Following the link: a link to a file stands for the file, a dangling one fails.
+    if (!found && !statPath(full, 0, mask, status))
+        return false;
+    if (S_ISDIR(status.stx_mode)) {
+        if (opened)
+            opened->fd.reset();
+        return false;
+    }
+    if (opened)
+        opened->regular = S_ISREG(status.stx_mode);
+
+    facts.name = name;
     facts.path = FileNameBytes::decoded(full);
     facts.parentFolder = slash > 0 ? FileNameBytes::decoded(QByteArrayView(full).first(slash))
                                    : QStringLiteral("/");
@@ -96,6 +116,20 @@ bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
     }
     facts.typeDescription = typeDescription(facts.name);
     return true;
+}
+
+} // namespace
+
+bool readFileFacts(const QByteArray &nativePath, FileFacts &facts)
+{
+    return readFacts(nativePath, facts, nullptr, nullptr);
+}
+
+bool readFileFactsAndOpen(const QByteArray &nativePath, FileFacts &facts, bool (*opens)(const QString &name),
+                          OpenedFile &opened)
+{
+    opened = OpenedFile();
+    return readFacts(nativePath, facts, opens, &opened);
 }
 
 bool readFileFacts(const QString &path, FileFacts &facts)

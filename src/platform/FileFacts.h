@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UniqueFd.h"
 #include "platform/FileAttribute.h"
 
 #include <QByteArray>
@@ -28,6 +29,21 @@ struct FileFacts
 bool readFileFacts(const QByteArray &nativePath, FileFacts &facts);
 // The same for a path given as text (UTF-8).
 bool readFileFacts(const QString &path, FileFacts &facts);
+
+// A file opened for its content while its facts were read.
+struct OpenedFile
+{
+    UniqueFd fd;            // invalid when it was not opened (or could not be)
+    bool regular = false;   // a regular file: only those are read
+};
+
+// The facts as readFileFacts gives them; when opens(name) says the content of the file of
+// that name is going to be read, the file is opened first and its facts are taken from the
+// open descriptor. On a file server every lookup of a path is a round trip: the reader
+// then needs none of its own. When the open fails, the facts are read by path as always
+// and opened.fd stays invalid, so that the reader meets and reports the same failure.
+bool readFileFactsAndOpen(const QByteArray &nativePath, FileFacts &facts, bool (*opens)(const QString &name),
+                          OpenedFile &opened);
 
 // Attribute bits of the entry at path itself (a link is never followed, so a link to a
 // folder is not a folder, and a link has the bits of the permissions and its name even on

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMimeDatabase>
 
+#include <mutex>
+
 namespace {
 
 struct TypeFacts
@@ -59,9 +61,13 @@ constexpr qsizetype MaximumCachedExtensions = 1024;
 TypeFacts factsFor(const QString &fileName)
 {
     static QHash<QString, TypeFacts> cache;
+    // Files are read side by side for slow drives; the lookup of a new extension is rare,
+    // so one lock around the whole cache costs nothing worth sharding.
+    static std::mutex mutex;
     // Windows ignores case in extensions; so do the cache and the lookup
     // ("FILE.C" is C source, like "file.c").
     const QString key = extensionOf(fileName).toLower();
+    const std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= MaximumCachedExtensions)

@@ -106,14 +106,16 @@ void ImportRun::ImportTXTFile(const std::shared_ptr<FoundFiles> &links)
     m_yielder.restart();
 
     if (links) {
+        // Every link in list order; the second counter reads ahead of the first.
         int position = 0;
+        int ahead = 0;
+        const auto upTo = [count](int &counter) -> std::optional<int> {
+            if (counter >= count)
+                return std::nullopt;
+            return ++counter;
+        };
         m_loader.load(
-            *links, [&position, count]() -> std::optional<int> {
-                if (position >= count)
-                    return std::nullopt;
-                return ++position;
-            },
-            true,
+            *links, [&] { return upTo(position); }, [&] { return upTo(ahead); }, true,
             [this](int reviewed) {
                 m_reviewed = reviewed;
                 m_reviewedChanged = true;

@@ -4,6 +4,19 @@
 
 #include <cstring>
 
+std::unique_ptr<unsigned char[]> &FdImageSource::spareBlock()
+{
+    thread_local std::unique_ptr<unsigned char[]> spare;
+    return spare;
+}
+
+FdImageSource::~FdImageSource()
+{
+    std::unique_ptr<unsigned char[]> &spare = spareBlock();
+    if (!spare)
+        spare = std::move(m_block);
+}
+
 qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
 {
     if (offset < 0 || length < 0)
@@ -42,8 +55,13 @@ qint64 FdImageSource::readAt(qint64 offset, void *buffer, qint64 length)
     const bool nearEnd = m_size - offset <= BlockSize;
     const qint64 fill = walksOn ? BlockSize : (nearEnd ? qMax(length, m_size - offset) : qMax(length, JumpSize));
     const qint64 start = walksOn && offset + length <= m_blockStart + BlockSize ? m_blockStart : offset;
-    if (!m_block)
-        m_block.reset(new unsigned char[BlockSize]);
+    if (!m_block) {
+        // The thread's block of the last image, if it left one: a fresh 64 KB each file
+        // makes the allocator merge and split its free memory every time.
+        m_block = std::move(spareBlock());
+        if (!m_block)
+            m_block.reset(new unsigned char[BlockSize]);
+    }
     const qint64 got = readFile(start, m_block.get(), fill);
     if (got < 0) {
         m_blockLength = 0;

@@ -39,6 +39,9 @@ public:
     static constexpr qint64 JumpSize = 4 * 1024;
 
     FdImageSource(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    ~FdImageSource() override;
+    FdImageSource(const FdImageSource &) = delete;
+    FdImageSource &operator=(const FdImageSource &) = delete;
     qint64 size() const override { return m_size; }
     qint64 readAt(qint64 offset, void *buffer, qint64 length) override;
     // The reads that reached the file, for the tests of the block.
@@ -46,6 +49,8 @@ public:
 
 private:
     qint64 readFile(qint64 offset, unsigned char *buffer, qint64 length);
+    // One block a thread kept from the image read before.
+    static std::unique_ptr<unsigned char[]> &spareBlock();
 
     int m_fd;
     qint64 m_size;

@@ -50,6 +50,7 @@ AttributeSources::AttributeSources(Probes probes)
 
 void AttributeSources::forgetDevices()
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_known.clear();
     m_lastDevice = dev_t(-1);
     m_sambaDevicesKnown = false;

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     template<typename MagicOf>
     AttributeSource forDevice(dev_t device, MagicOf &&magicOf)
     {
+        // Held while a new device is probed too: its first few files, read side by side,
+        // must not probe the volume once each.
+        const std::lock_guard<std::mutex> lock(m_mutex);
         if (device == m_lastDevice)
             return m_lastSource;
         for (const auto &known : m_known) {
@@ -84,8 +88,8 @@ private:
         return source;
     }
 
-    // The program asks from one thread (the one that walks and reads), so the cache
-    // needs no lock.
+    // The files read ahead for slow drives ask from several threads at once.
+    std::mutex m_mutex;
     Probes m_probes;
     // Few devices are ever seen; the last one asked for is nearly always asked again.
     std::vector<std::pair<dev_t, AttributeSource>> m_known;

@@ -193,7 +193,8 @@ void SearchRun::nextPage()
     m_cursor.beginNext();
     const int entries = m_loader.entries();
     m_loader.askAfterStoppedSearch();
-    m_loader.load([this, entries] { return m_cursor.takeNext(entries); }, true);
+    m_loader.load([this, entries] { return m_cursor.takeNext(entries); },
+                  [ahead = m_cursor, entries]() mutable { return ahead.takeNext(entries); }, true);
     m_loader.end(m_cursor.rangeText(), m_cursor.previousEnabled(), m_cursor.nextEnabled(entries));
 }
 
@@ -202,6 +203,7 @@ void SearchRun::Previous()
     m_yielder.restart();
     m_loader.begin();
     m_cursor.beginPrevious();
-    m_loader.load([this] { return m_cursor.takePrevious(); }, false);
+    m_loader.load([this] { return m_cursor.takePrevious(); }, [ahead = m_cursor]() mutable { return ahead.takePrevious(); },
+                  false);
     m_loader.end(m_cursor.rangeText(), m_cursor.previousEnabled(), m_cursor.nextEnabled(m_loader.entries()));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class FoundFiles;
+struct FileRecord;
 struct FrmMainUi;
 struct ProgramState;
 class RunScope;
@@ -31,12 +32,17 @@ public:
     // After a stopped search that found something: asks whether to see its result; Yes
     // forgets the stop, so the page loads.
     void askAfterStoppedSearch();
+    // The positions a load goes through, one at a time, none at the end.
+    using Positions = std::function<std::optional<int>()>;
+
     // Adds the row of each position next() gives until it gives none or a stop is requested,
-    // yielding after every row. With showPath the file name label follows the rows.
-    void load(const std::function<std::optional<int>()> &next, bool showPath);
+    // yielding after every row. With showPath the file name label follows the rows. ahead
+    // gives the same positions in the same order without moving anything (a copy of the
+    // cursor): the files of the rows to come are read while the rows before them are built.
+    void load(const Positions &next, const Positions &ahead, bool showPath);
     // The same over another list than the found files (links under review); rowAdded hears
     // each position that gave a row, before the yield that follows it.
-    void load(const FoundFiles &from, const std::function<std::optional<int>()> &next, bool showPath,
+    void load(const FoundFiles &from, const Positions &next, const Positions &ahead, bool showPath,
               const std::function<void(int)> &rowAdded);
     // Shows the range (a null range leaves the label as it is), brings the labels up to
     // date, enables Previous and Next as told, shows the grid and unlocks the window.
@@ -48,11 +54,11 @@ public:
 
 private:
     // The one row loop of both loads; from may be null (no search yet).
-    void loadFrom(const FoundFiles *from, const std::function<std::optional<int>()> &next, bool showPath,
+    void loadFrom(const FoundFiles *from, const Positions &next, const Positions &ahead, bool showPath,
                   const std::function<void(int)> &rowAdded);
-    // Builds the row of the entry at this position. A file deleted since the search gives
-    // no row; its position is still used up.
-    bool addRowAt(const FoundFiles *found, int position, bool showPath);
+    // Builds the row of the entry at this position from its record. A file deleted since
+    // the search gives no row; its position is still used up.
+    bool addRowAt(const FoundFiles *found, int position, const FileRecord &record, bool showPath);
 
     FrmMainUi &m_ui;
     ProgramState &m_state;
