@@ -20,6 +20,9 @@ namespace {
 
 const QString SourceName = QStringLiteral("GetImageInfo");
 
+// The most the kernel reads ahead of a first read by default.
+constexpr qint64 ReadAheadBytes = 128 * 1024;
+
 ImageInfoResult failure(qint32 number, const QString &description)
 {
     ImageInfoResult result;
@@ -134,8 +137,10 @@ ImageInfoResult GetImageInfo(int fd, qint64 size, const QByteArray &nativePath)
 {
     // The readers fetch a header and jump to the few blocks they need; the kernel's
     // read-ahead would fetch the next 128 KB of image data besides, which on a file server
-    // is requests and bytes for nothing.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    // is requests and bytes for nothing. A smaller file comes in one request either way,
+    // and is spared the call.
+    if (size > ReadAheadBytes)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     FdImageSource source(fd, size);
     const qsizetype slash = nativePath.lastIndexOf('/');
     return readImage(source, FileNameBytes::decoded(QByteArrayView(nativePath).sliced(slash + 1)));

@@ -3,6 +3,7 @@
 #include "metadata/SortKeys.h"
 #include "metadata/DateTexts.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace RowValues {
@@ -29,7 +30,7 @@ bool isDocumentType(const QString &typeWord)
 {
     // The compound documents first, then today's packages and PDF; which reader a file
     // gets is decided by its content.
-    static const QStringList types = {
+    static const QSet<QString> types = {
         QStringLiteral("DOC"),  QStringLiteral("XLS"),  QStringLiteral("PPT"),  QStringLiteral("WPD"),
         QStringLiteral("MDB"),  QStringLiteral("VSD"),  QStringLiteral("WKS"),  QStringLiteral("DOT"),
         QStringLiteral("XLT"),  QStringLiteral("POT"),  QStringLiteral("PPS"),  QStringLiteral("DOCX"),
@@ -46,7 +47,7 @@ bool isImageType(const QString &typeWord)
 {
     // The first ten, then JPEG under its other names and today's formats; as for
     // documents, the content decides which reader a file gets.
-    static const QStringList types = {
+    static const QSet<QString> types = {
         QStringLiteral("BMP"),  QStringLiteral("GIF"),  QStringLiteral("JPG"),  QStringLiteral("AWD"),
         QStringLiteral("PCX"),  QStringLiteral("DCX"),  QStringLiteral("XIF"),  QStringLiteral("WIF"),
         QStringLiteral("TIF"),  QStringLiteral("TIFF"), QStringLiteral("JPEG"), QStringLiteral("JPE"),
