@@ -17,8 +17,9 @@
 //
 //   build/bin/bench_formats [PLAIN_TREE] [DOCUMENTS] [ROUNDS]
 // PLAIN_TREE: a tree made by bench/make-tree.sh (made in a temporary folder when missing or
-// empty, about 5 s); DOCUMENTS: how many documents and images (default 11,581); ROUNDS
-// defaults to 5. Needs LibreOffice Calc (soffice) for the .xls run.
+// empty, about 5 s); DOCUMENTS: how many documents and images (default 11,581), or a
+// folder of documents and images to time instead (a user's kind of files, e.g. the set of
+// bench_real_files beside the tree of bench/network-drive.sh); ROUNDS defaults to 5. Needs LibreOffice Calc (soffice) for the .xls run.
 #include "export/ExportFormats.h"
 #include "export/ExportLines.h"
 #include "export/FieldSink.h"
@@ -112,6 +113,14 @@ void makeDocumentTree(const QString &root, int count)
     }
 }
 
+int countFiles(const QString &tree)
+{
+    int count = 0;
+    for (QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
 // The sinks alone: the values of the files read once, then formatted and written again
 // and again, as the loop hands them over.
 void sinksAlone(const QString &tree)
@@ -175,7 +184,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     QTemporaryDir work;
     QString plain = args.value(1);
-    const int documents = args.size() > 2 ? args.at(2).toInt() : 11581;
+    const QString documentsArgument = args.value(2);
+    int documents = documentsArgument.isEmpty() ? 11581 : documentsArgument.toInt();
     if (args.size() > 3)
         rounds = qMax(1, args.at(3).toInt());
     if (plain.isEmpty() || !QFileInfo(plain).isDir() || QDir(plain).isEmpty()) {
@@ -202,11 +212,19 @@ int main(int argc, char **argv)
     sinksAlone(plain);
 
     // --- 2. workbooks of documents and images
-    const QString tree = work.filePath(QStringLiteral("documents"));
-    makeDocumentTree(tree, documents);
-    std::printf("workbooks: quillfen-export -r DOCUMENTS > /dev/null, %d documents and images; whole process, 1 warm-up, "
+    // A folder of the user's kind of files may be given instead of the copies of the
+    // fixtures, which hold more encrypted PDFs than a user's folders do (two of 145: qpdf's
+    // password key derivation then takes a third of the reading).
+    QString tree = work.filePath(QStringLiteral("documents"));
+    if (QFileInfo(documentsArgument).isDir()) {
+        tree = documentsArgument;
+        documents = countFiles(tree);
+    } else {
+        makeDocumentTree(tree, documents);
+    }
+    std::printf("workbooks: quillfen-export -r %s > /dev/null, %d documents and images; whole process, 1 warm-up, "
                 "best of %d\n",
-                documents, rounds);
+                qPrintable(tree), documents, rounds);
     const QString xlsx = work.filePath(QStringLiteral("x.xlsx"));
     const QString xls = work.filePath(QStringLiteral("x.xls"));
     const Timed none = timedRun({tool, QStringLiteral("-r"), tree});
