@@ -1,5 +1,6 @@
 #include "metadata/RecordPrefetch.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -63,7 +64,7 @@ void RecordPrefetch::fill()
         m_work.notify_all();
 }
 
-void RecordPrefetch::wantMoreReaders()
+void RecordPrefetch::wantMoreReaders(bool readsWait)
 {
     if (m_unstarted >= m_slots.size())
         return;   // every file held is being read already
@@ -71,7 +72,10 @@ void RecordPrefetch::wantMoreReaders()
         m_work.notify_one();
         return;
     }
-    if (m_readers.size() >= std::size_t(Readers))
+    // Readers that keep the processors busy gain nothing from more of them; only reads
+    // that wait for the drive (the writer waited a while for one) do.
+    const std::size_t busy = std::max(1u, std::thread::hardware_concurrency());
+    if (m_readers.size() >= std::size_t(Readers) || (m_readers.size() >= busy && !readsWait))
         return;
     try {
         m_readers.emplace_back(&RecordPrefetch::readerLoop, this);
@@ -85,7 +89,7 @@ bool RecordPrefetch::waitForFront(std::unique_lock<std::mutex> &lock, std::optio
     Slot *front = m_slots.front().get();
     if (front->done)
         return true;
-    wantMoreReaders();
+    wantMoreReaders(false);
     if (m_readers.empty() && m_unstarted == 0) {
         // No reader thread could be started: the caller reads the file itself.
         m_unstarted = 1;
@@ -97,13 +101,22 @@ bool RecordPrefetch::waitForFront(std::unique_lock<std::mutex> &lock, std::optio
         return true;
     }
     m_callerWaiting = true;
-    bool done = true;
-    if (patience)
-        done = m_finished.wait_for(lock, *patience, [this] { return enoughDone(); }) || front->done;
-    else
-        m_finished.wait(lock, [this] { return enoughDone(); });
+    // A record that takes longer than a local read is waiting for a drive: more readers
+    // then keep more of its requests in flight.
+    const auto start = std::chrono::steady_clock::now();
+    const auto isDone = [this] { return enoughDone(); };
+    bool done = m_finished.wait_for(lock, std::min(SlowRead, patience.value_or(SlowRead)), isDone);
+    while (!done && !front->done) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (patience && waited >= *patience)
+            break;
+        wantMoreReaders(true);
+        const auto rest = patience ? std::chrono::duration_cast<std::chrono::milliseconds>(*patience - waited)
+                                   : SlowRead;
+        done = m_finished.wait_for(lock, std::min(SlowRead, std::max(rest, std::chrono::milliseconds(1))), isDone);
+    }
     m_callerWaiting = false;
-    return done;
+    return done || front->done;
 }
 
 bool RecordPrefetch::enoughDone() const

@@ -65,6 +65,9 @@ public:
     // A caller that has to wait is woken when this many records in a row are finished
     // (or every record begun is).
     static constexpr int WakeAfter = 8;
+    // Longer than a read from a local disk's cache takes: readers beyond one a processor
+    // start only for reads that wait this long.
+    static constexpr std::chrono::milliseconds SlowRead{1};
 
     // collectProblems: keep what the readers tell (else nobody listens, and the readers do
     // not look for the reason a file could not be read).
@@ -97,7 +100,8 @@ private:
     void fill();
     // Before the caller waits for the front record: another reader is woken or started
     // when every reader is busy and files wait unclaimed. With m_mutex held.
-    void wantMoreReaders();
+    // readsWait: the front record has kept the caller waiting longer than SlowRead.
+    void wantMoreReaders(bool readsWait);
     // Waits until the front record is done, at most patience (forever when none); true
     // when it is. With m_mutex held in lock.
     bool waitForFront(std::unique_lock<std::mutex> &lock, std::optional<std::chrono::milliseconds> patience);
