@@ -15,6 +15,7 @@
 // folder (about 5 s, 800 MB of inodes). Needs find (findutils) and, for the exiftool ratios,
 // exiftool (apt-get install libimage-exiftool-perl); make-tree.sh needs bash and awk, and the
 // 50,000-file tree is made of hard links with cp -al (coreutils).
+#include "CopySets.h"
 #include "ProcessTiming.h"
 
 #include <QCoreApplication>
@@ -27,30 +28,6 @@
 #include <cstdio>
 
 using namespace ProcessTiming;
-
-namespace {
-
-// count copies of the document and image fixtures, 100 to a folder.
-void makeDocumentTree(const QString &root, int count)
-{
-    QStringList sources;
-    for (const char *sub : {"documents", "images"}) {
-        const QDir dir(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/") + QLatin1String(sub));
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-            if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh")))
-                sources << dir.filePath(name);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const QString folder = QStringLiteral("%1/folder %2").arg(root).arg(i / 100, 3, 10, QLatin1Char('0'));
-        if (i % 100 == 0)
-            QDir().mkpath(folder);
-        const QString source = sources.at(i % sources.size());
-        QFile::copy(source, QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -70,7 +47,7 @@ int main(int argc, char **argv)
         QProcess::execute(QStringLiteral(QUILLFEN_SOURCE_DIR "/bench/make-tree.sh"), {plain});
     }
     const QString documents = work.filePath(QStringLiteral("documents"));
-    makeDocumentTree(documents, 10000);
+    CopySets::copyFixtures(documents, 10000, {"documents", "images"});
 
     // --- plain files: the tool against find printing paths, sizes and dates
     const QStringList find = QStringList{QStringLiteral("find"), plain}

@@ -29,6 +29,7 @@
 #include "metadata/ResultColumns.h"
 #include "platform/TextFiles.h"
 
+#include "CopySets.h"
 #include "ProcessTiming.h"
 
 #include <QCoreApplication>
@@ -89,28 +90,6 @@ void printRun(const char *what, const Timed &run, const Timed &base)
     std::printf("  %-34s %7.3f s  (cpu %6.3f s)  %+6.1f%% wall  %+6.1f%% cpu%s\n", what, run.seconds, run.cpu,
                 100.0 * (run.seconds / base.seconds - 1), 100.0 * (run.cpu / base.cpu - 1),
                 run.exitCode <= 1 ? "" : "  (the run failed)");
-}
-
-// count copies of the fixtures of tests/data, 100 to a folder.
-void makeDocumentTree(const QString &root, int count)
-{
-    QStringList sources;
-    for (const char *sub : {"documents", "documents/packages", "documents/pdf", "images"}) {
-        const QDir dir(QStringLiteral(QUILLFEN_SOURCE_DIR "/tests/data/") + QLatin1String(sub));
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-            // The fixtures made to inflate past every limit are attacks, not documents.
-            if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".sh"))
-                && !name.contains(QLatin1String("inflates-too-far")) && !name.contains(QLatin1String("lying-size")))
-                sources << dir.filePath(name);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const QString folder = QStringLiteral("%1/folder %2").arg(root).arg(i / 100, 3, 10, QLatin1Char('0'));
-        if (i % 100 == 0)
-            QDir().mkpath(folder);
-        const QString source = sources.at(i % sources.size());
-        QFile::copy(source, QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
-    }
 }
 
 int countFiles(const QString &tree)
@@ -220,7 +199,7 @@ int main(int argc, char **argv)
         tree = documentsArgument;
         documents = countFiles(tree);
     } else {
-        makeDocumentTree(tree, documents);
+        CopySets::copyFixtures(tree, documents, {"documents", "documents/packages", "documents/pdf", "images"});
     }
     std::printf("workbooks: quillfen-export -r %s > /dev/null, %d documents and images; whole process, 1 warm-up, "
                 "best of %d\n",

@@ -17,6 +17,7 @@
 // FOLDER keeps the originals, the set and the linked folders between runs (made when
 // missing; default: a temporary folder); COPIES defaults to 1000. Needs exiftool,
 // LibreOffice's soffice (writer, calc, impress) and qpdf.
+#include "CopySets.h"
 #include "ModernDocuments.h"
 #include "ProcessTiming.h"
 
@@ -62,25 +63,6 @@ QString kindFolder(const QString &set, const QString &original)
 {
     const QFileInfo info(original);
     return QStringLiteral("%1/%2/%3-%2").arg(set, info.suffix(), info.completeBaseName());
-}
-
-bool makeSet(const QString &originals, const QString &set, int copies)
-{
-    int shares = 0;
-    for (const Kind &kind : kinds)
-        shares += kind.share;
-    for (const Kind &kind : kinds) {
-        const QString original = QLatin1String(kind.original);
-        const QString folder = kindFolder(set, original);
-        QDir().mkpath(folder);
-        const int count = copies * kind.share / shares;
-        for (int i = 0; i < count; ++i) {
-            const QString target = QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(original);
-            if (!QFile::exists(target) && !QFile::copy(originals + QLatin1Char('/') + original, target))
-                return false;
-        }
-    }
-    return true;
 }
 
 // count files as hard links to the linked kinds in turn, 1,000 to a folder as a user's
@@ -204,7 +186,8 @@ int main(int argc, char **argv)
         if (!ModernDocuments::makeOriginals(originals))
             return 1;
     }
-    if (!makeSet(originals, set, copies))
+    const auto folderOf = [&set](const QString &source) -> QString { return kindFolder(set, QFileInfo(source).fileName()); };
+    if (!CopySets::makeKindSet(originals, copies, kinds, folderOf, CopySets::Copies::Files))
         return 1;
     std::printf("originals:\n");
     for (const Kind &kind : kinds) {

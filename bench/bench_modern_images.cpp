@@ -11,6 +11,7 @@
 // COPIES defaults to 19000 (4,000 phone JPEGs, say: a phone's photo folder); the set is
 // made of hard links to the originals. "whole" times the whole set as well. Needs exiftool, heif-enc (libheif-examples), cwebp and img2webp
 // (webp).
+#include "CopySets.h"
 #include "ProcessTiming.h"
 #include "RealisticFiles.h"
 
@@ -98,28 +99,6 @@ bool makeOriginals(const QString &folder)
     return animated;
 }
 
-bool makeSet(const QString &originals, const QString &set, int copies)
-{
-    int shares = 0;
-    for (const Kind &kind : kinds)
-        shares += kind.share;
-    for (const Kind &kind : kinds) {
-        const QString source = originals + QLatin1Char('/') + QLatin1String(kind.original);
-        const QString folder = set + QLatin1Char('/') + QFileInfo(source).fileName().replace(QLatin1Char('.'), QLatin1Char('-'));
-        QDir().mkpath(folder);
-        const int count = copies * kind.share / shares;
-        for (int i = 0; i < count; ++i) {
-            const QString target = QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(kind.original));
-            // Hard links: both programs read each name as a file of its own, and a set of
-            // thousands of 4 MB photos costs no disk. (Every run is warm either way.)
-            if (!QFile::exists(target) && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0
-                && !QFile::copy(source, target))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,7 +119,10 @@ int main(int argc, char **argv)
         if (!makeOriginals(originals))
             return 1;
     }
-    if (!makeSet(originals, set, copies))
+    const auto folderOf = [&set](const QString &source) -> QString {
+        return set + QLatin1Char('/') + QFileInfo(source).fileName().replace(QLatin1Char('.'), QLatin1Char('-'));
+    };
+    if (!CopySets::makeKindSet(originals, copies, kinds, folderOf, CopySets::Copies::HardLinks))
         return 1;
     std::printf("originals:\n");
     for (const Kind &kind : kinds)

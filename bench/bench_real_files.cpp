@@ -10,6 +10,7 @@
 //   build/bin/bench_real_files [FOLDER] [COPIES]
 // FOLDER keeps the originals and the set between runs (made when missing; default: a
 // temporary folder); COPIES defaults to 2200. Needs exiftool and LibreOffice's soffice.
+#include "CopySets.h"
 #include "ProcessTiming.h"
 #include "RealisticFiles.h"
 
@@ -36,25 +37,6 @@ const Kind kinds[] = {
     {"screenshot.bmp", 1}, {"palette.bmp", 1}, {"scan.pcx", 1}, {"report.doc", 3}, {"budget.xls", 2},
     {"slides.ppt", 2},
 };
-
-bool makeSet(const QString &originals, const QString &set, int copies)
-{
-    int shares = 0;
-    for (const Kind &kind : kinds)
-        shares += kind.share;
-    for (const Kind &kind : kinds) {
-        const QString source = originals + QLatin1Char('/') + QLatin1String(kind.original);
-        const QString folder = set + QLatin1Char('/') + QFileInfo(source).completeBaseName();
-        QDir().mkpath(folder);
-        const int count = copies * kind.share / shares;
-        for (int i = 0; i < count; ++i) {
-            const QString target = QStringLiteral("%1/%2-%3").arg(folder).arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(kind.original));
-            if (!QFile::exists(target) && !QFile::copy(source, target))
-                return false;
-        }
-    }
-    return true;
-}
 
 struct Compared
 {
@@ -91,7 +73,8 @@ int main(int argc, char **argv)
         if (!RealisticFiles::makeOriginals(originals))
             return 1;
     }
-    if (!makeSet(originals, set, copies))
+    const auto folderOf = [&set](const QString &source) -> QString { return set + QLatin1Char('/') + QFileInfo(source).completeBaseName(); };
+    if (!CopySets::makeKindSet(originals, copies, kinds, folderOf, CopySets::Copies::Files))
         return 1;
     std::printf("originals:\n");
     for (const Kind &kind : kinds) {
