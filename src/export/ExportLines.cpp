@@ -16,21 +16,32 @@ const QLatin1Char kSeparator('^');
 // one file would become several lines and the workbook several rows. It becomes a blank,
 // as in the error log. Carets and tabs inside a value stay as they are: the format has no
 // quoting, and the window's export has always written them so.
-void appendField(QString &line, QString value)
+void appendField(QString &line, const QString &value)
 {
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-        value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QStringView text(value);
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        line += text;
+        return;
     }
-    line += value;
+    QString blanked = value;
+    blanked.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    blanked.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    blanked.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line += blanked;
 }
 
 } // namespace
 
 QString caretLine(const QStringList &values)
 {
+    // The line's whole length up front: one allocation a line, made by the thread that
+    // writes it, and no growing copies (a value handed over whole would otherwise become
+    // the line's buffer, and be grown where it was allocated).
+    qsizetype length = values.size();
+    for (const QString &value : values)
+        length += value.size();
     QString line;
+    line.reserve(length);
     bool first = true;
     for (const QString &value : values) {
         if (!first)

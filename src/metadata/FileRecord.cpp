@@ -54,18 +54,17 @@ namespace {
 // its facts are taken from the opened file (one lookup of the path instead of two).
 bool contentIsRead(const QString &name)
 {
-    const QString type = RowValues::typeWord(name);
-    return RowValues::isDocumentType(type) || RowValues::isImageType(type);
+    return RowValues::contentReaderOf(name) != RowValues::ContentReader::None;
 }
 
 bool documentContentIsRead(const QString &name)
 {
-    return RowValues::isDocumentType(RowValues::typeWord(name));
+    return RowValues::contentReaderOf(name) == RowValues::ContentReader::Document;
 }
 
 bool imageContentIsRead(const QString &name)
 {
-    return RowValues::isImageType(RowValues::typeWord(name));
+    return RowValues::contentReaderOf(name) == RowValues::ContentReader::Image;
 }
 
 } // namespace
@@ -98,9 +97,9 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
     // The type word decides which reader a file gets. A file opened with its facts is read
     // through that descriptor; any other goes the long way, by path, which also gives the
     // readers' own message for a file that is not regular or cannot be opened.
-    const QString type = RowValues::typeWord(record.facts.name);
+    const RowValues::ContentReader reader = RowValues::contentReaderOf(record.facts.name);
     const bool open = opened.fd && opened.regular;
-    if (needs.document && RowValues::isDocumentType(type)) {
+    if (needs.document && reader == RowValues::ContentReader::Document) {
         record.hasDocument = true;
         DocumentRead read = open ? readOpenDocument(opened.fd.get(), record.facts.size, record.facts.nativePath)
                                  : readDocument(record.facts.nativePath);
@@ -109,7 +108,7 @@ FileRecord readFileRecord(const QByteArray &nativePath, const RecordNeeds &needs
         if (problems && !record.documentProblem.isEmpty())
             problems->fileNotRead(record.path, record.documentProblem);
     }
-    if (needs.image && RowValues::isImageType(type)) {
+    if (needs.image && reader == RowValues::ContentReader::Image) {
         record.imageAsked = true;
         record.image = open ? GetImageInfo(opened.fd.get(), record.facts.size, record.facts.nativePath)
                             : GetImageInfo(record.facts.nativePath);

@@ -16,6 +16,10 @@ QString extension(const QString &fileName);
 QString typeWord(const QString &fileName);
 bool isDocumentType(const QString &typeWord);
 bool isImageType(const QString &typeWord);
+// Which reader a file of this name gets: the one isDocumentType or isImageType names for
+// its typeWord, or none. It runs for every file read, so it builds no word of its own.
+enum class ContentReader { None, Document, Image };
+ContentReader contentReaderOf(const QString &fileName);
 
 // Kilobytes: bytes / 1024 rounded to the nearest whole number, a half to the even one.
 qint64 kilobytes(qint64 bytes);

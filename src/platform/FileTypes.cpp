@@ -4,6 +4,8 @@
 #include <QMimeDatabase>
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -81,7 +83,30 @@ TypeFacts factsFor(const QString &fileName)
 
 QString typeDescription(const QString &fileName)
 {
-    return factsFor(fileName).description;
+    // Asked for every file read, on each reading thread. Each thread keeps the descriptions
+    // it has had, by the extension in lower case, so that a known extension takes neither
+    // the shared cache's lock nor a copy of its facts. Only plain ASCII extensions are kept
+    // here: lower case is then the same letter for letter as the shared cache's key.
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = (dot < 0 || dot < slash) ? QStringView() : QStringView(fileName).sliced(dot + 1);
+    constexpr qsizetype LongestKept = 15;   // within std::string's own buffer
+    if (extension.size() > LongestKept)
+        return factsFor(fileName).description;
+    std::string key;
+    for (const QChar c : extension) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return factsFor(fileName).description;
+        key += (u >= 'A' && u <= 'Z') ? char(u + ('a' - 'A')) : char(u);
+    }
+    thread_local std::unordered_map<std::string, QString> known;
+    const auto it = known.find(key);
+    if (it != known.end())
+        return it->second;
+    if (qsizetype(known.size()) >= MaximumCachedExtensions)
+        known.clear();
+    return known.emplace(std::move(key), factsFor(fileName).description).first->second;
 }
 
 QStringList iconNamesFor(const QString &fileName)

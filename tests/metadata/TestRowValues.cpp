@@ -27,6 +27,14 @@ private Q_SLOTS:
         QTest::newRow("near an image type") << "notes.jp" << "notes" << "jp" << "JP" << false << false;
         QTest::newRow("avif") << "photo.avif" << "photo" << "avif" << "AVIF" << false << true;
         QTest::newRow("spaces kept") << " a b .xls" << " a b " << "xls" << "XLS" << true << false;
+        // Letters beyond ASCII that become a listed word in upper case.
+        QTest::newRow("dotless i") << QStringLiteral("scan.t\u0131f") << "scan" << QStringLiteral("t\u0131f")
+                                   << "TIF" << false << true;
+        QTest::newRow("ligature ff") << QStringLiteral("scan.ti\uFB00") << "scan" << QStringLiteral("ti\uFB00")
+                                     << "TIFF" << false << true;
+        QTest::newRow("longer than any type") << "clip.jpegs" << "clip" << "jpegs" << "JPEGS" << false << false;
+        QTest::newRow("not Latin") << QStringLiteral("\u6587.\u6863") << QStringLiteral("\u6587")
+                                   << QStringLiteral("\u6863") << QStringLiteral("\u6863") << false << false;
     }
     void names()
     {
@@ -41,6 +49,10 @@ private Q_SLOTS:
         QCOMPARE(RowValues::typeWord(name), typeWord);
         QCOMPARE(RowValues::isDocumentType(RowValues::typeWord(name)), document);
         QCOMPARE(RowValues::isImageType(RowValues::typeWord(name)), image);
+        const RowValues::ContentReader reader = document ? RowValues::ContentReader::Document
+                                                : image  ? RowValues::ContentReader::Image
+                                                         : RowValues::ContentReader::None;
+        QCOMPARE(RowValues::contentReaderOf(name), reader);
     }
 
     void sizes_data()

@@ -33,6 +33,8 @@ void TestFileTypes::types_data()
     QTest::newRow("last extension counts") << "archive.tar.gz" << "Gzip archive"
         << strings("application-gzip", "package-x-generic", "text-x-generic");
     QTest::newRow("unknown extension") << "data.xyz" << "XYZ File" << unknownIcons;
+    QTest::newRow("unknown extension, not ASCII") << QStringLiteral("data.\u00e4bc") << QStringLiteral("\u00c4BC File")
+                                                  << unknownIcons;
     QTest::newRow("dot name") << ".bashrc" << "BASHRC File" << unknownIcons;
     QTest::newRow("no extension") << "notes" << "File" << unknownIcons;
     QTest::newRow("ending in a dot") << "file." << "File" << unknownIcons;
