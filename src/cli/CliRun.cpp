@@ -31,6 +31,11 @@
 
 namespace {
 
+// How often the walk hands its found files over to the reads and the writing. Nothing
+// waits on the screen here, as the window's hand-overs are paced for: a short pace sets
+// the readers to work while the walk still lists folders.
+constexpr qint64 HandOverNs = 2'000'000;
+
 // A message stays one line on the terminal and in a log, whatever a file name holds. A
 // byte of a name given on the command line that is not UTF-8 is shown as \xNN, as the
 // walk's names are.
@@ -319,10 +324,12 @@ void CliRun::walkFolder()
     const ExportFileListOf<FoundFiles> list(&found);
     m_walkReads = std::make_unique<FoundFileReads>(list, 1, m_options.columns,
                                                    [this](const QByteArray &path) { return isOwnFile(path); });
-    Yielder yielder([&] {
-        stopRequested();
-        handOver(found, false);
-    });
+    Yielder yielder(
+        [&] {
+            stopRequested();
+            handOver(found, false);
+        },
+        HandOverNs);
     m_state.SearchStartTime = QTime::currentTime();
     // No Error.log records: paths that are not UTF-8 are named on standard error as their
     // lines are written, those of link files too.

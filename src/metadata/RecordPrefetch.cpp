@@ -39,10 +39,11 @@ RecordPrefetch::Taken RecordPrefetch::read(const Entry &entry) const
 
 void RecordPrefetch::fill()
 {
-    // Topped up by half a window at a time, so that sleeping readers wake once for several
-    // files rather than once for each. Only this thread adds and removes slots, so it
-    // counts them without the lock.
-    if (m_cancelled || m_held > std::size_t(Window / 2))
+    // Topped up a run of files at a time, so that sleeping readers wake once for several
+    // files rather than once for each, and soon enough that the readers seldom find every
+    // file held taken while the caller still works through the records they finished.
+    // Only this thread adds and removes slots, so it counts them without the lock.
+    if (m_cancelled || m_held > std::size_t(Window - WakeAfter))
         return;
     // The source is asked without the lock: the readers go on meanwhile.
     std::vector<std::unique_ptr<Slot>> added;

@@ -59,12 +59,14 @@ public:
     using Source = std::function<std::optional<Entry>()>;
 
     // Fixed: enough to keep a file server's round trips overlapping, few enough not to
-    // crowd a local disk or the machine's cores. How many files are read ahead at most.
+    // crowd a local disk or the machine's cores. How many files are read ahead at most:
+    // on a local disk the readers and the caller take turns on the processors, and a
+    // window of a few runs lets neither side run dry while the other has its turn.
     static constexpr int Readers = 8;
-    static constexpr int Window = 32;
+    static constexpr int Window = 128;
     // A caller that has to wait is woken when this many records in a row are finished
-    // (or every record begun is).
-    static constexpr int WakeAfter = 8;
+    // (or every record begun is); the window is topped up when this many places are free.
+    static constexpr int WakeAfter = 16;
     // Longer than a read from a local disk's cache takes: readers beyond one a processor
     // start only for reads that wait this long.
     static constexpr std::chrono::milliseconds SlowRead{1};
@@ -119,7 +121,7 @@ private:
     // Every wake of a thread is a system call on both sides, and on a local disk the
     // readers outrun the caller: readers start only when the caller finds its next record
     // unfinished, a waiting caller is woken for a run of finished records, not for each,
-    // and sleeping readers are woken once for half a window of new files.
+    // and sleeping readers are woken once for a run of new files.
     std::mutex m_mutex;
     std::condition_variable m_work;       // readers wait for entries
     std::condition_variable m_finished;   // the caller waits for the front record
