@@ -27,21 +27,25 @@ for ((i = 0; i < copies; ++i)); do
 done
 echo "$copies copies of ${#samples[@]} sample files ($(du -sh "$work/tree" | cut -f1))"
 
+# Wall times are taken from bash's own clock (microseconds, no process of its own), since at
+# a tenth of a second the 10 ms steps of time(1) would be a tenth of the figure.
 best() {   # the best wall time in seconds of $rounds runs of "$@", after one warm-up
     "$@" > /dev/null 2>&1 || true
-    local best="" s
+    local best="" start end us
     for ((round = 0; round < rounds; ++round)); do
-        /usr/bin/time -o "$work/time" -f '%e' "$@" > /dev/null 2>&1 || true
-        s=$(tail -1 "$work/time")
-        if [ -z "$best" ] || (( $(echo "$s < $best" | bc) )); then best=$s; fi
+        start=${EPOCHREALTIME/[.,]/}
+        "$@" > /dev/null 2>&1 || true
+        end=${EPOCHREALTIME/[.,]/}
+        us=$((end - start))
+        if [ -z "$best" ] || ((us < best)); then best=$us; fi
     done
-    echo "$best"
+    printf '%d.%06d\n' $((best / 1000000)) $((best % 1000000))
 }
 ours=$(best "$tool" -r "$work/tree")
-printf 'quillfen-export -r, all 41 columns: %s s\n' "$ours"
+printf 'quillfen-export -r, all 41 columns: %.3f s\n' "$ours"
 if command -v exiftool > /dev/null; then
     theirs=$(best exiftool -csv -r "$work/tree")
-    printf 'exiftool -csv -r: %s s\n' "$theirs"
+    printf 'exiftool -csv -r: %.3f s\n' "$theirs"
     printf 'exiftool / quillfen-export: %.0fx\n' "$(echo "$theirs / $ours" | bc -l)"
 else
     echo "exiftool not found: no ratio"

@@ -83,10 +83,13 @@ ImageInfoResult describe(const ImageFacts &facts)
 
     // "Unknown" and the empty text of an unlisted code have no third word: the record
     // cannot be completed, so the whole read fails.
-    const QStringList words = info.imageType.split(QLatin1Char(' '));
-    if (words.size() < 3)
+    const QStringView text(info.imageType);
+    const qsizetype first = text.indexOf(QLatin1Char(' '));
+    const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
+    if (second < 0)
         return failure(ImageErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    info.colourRepresentation = words.at(2);
+    const qsizetype third = text.indexOf(QLatin1Char(' '), second + 1);
+    info.colourRepresentation = text.sliced(second + 1, (third < 0 ? text.size() : third) - second - 1).toString();
 
     if (info.fileType == QLatin1String("TIF"))
         info.pageCount = facts.pages >= 0 ? QString::number(facts.pages) : QString();

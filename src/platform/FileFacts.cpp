@@ -43,8 +43,33 @@ bool statPath(const QString &path, int flags, unsigned int mask, struct statx &s
 // cleans text: "." and ".." resolved by name, doubled and trailing slashes dropped. The
 // bytes go through Latin-1, which maps every byte to one character and back unchanged, so
 // that the cleaning, which only looks at '/' and '.', cannot alter a name that is not UTF-8.
+// An absolute path that cleaning would leave as it is: no doubled or trailing slash, and
+// no "." or ".." component. The walk's paths are all of this kind, and every file read
+// passes here.
+bool isClean(QByteArrayView path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (path[i] != '/')
+            continue;
+        if (i + 1 == n)
+            return n == 1;
+        qsizetype dots = 0;
+        while (i + 1 + dots < n && dots < 3 && path[i + 1 + dots] == '.')
+            ++dots;
+        const qsizetype after = i + 1 + dots;
+        if (path[i + 1] == '/' || ((dots == 1 || dots == 2) && (after == n || path[after] == '/')))
+            return false;
+    }
+    return true;
+}
+
 QByteArray absoluteCleanPath(const QByteArray &nativePath)
 {
+    if (isClean(nativePath))
+        return nativePath;
     QByteArray full = nativePath;
     if (!full.startsWith('/')) {
         char *folder = ::getcwd(nullptr, 0);

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void facts();
     void factsOfLink();
     void factsByBytes();
+    void absoluteSpellings_data();
+    void absoluteSpellings();
     void factsFail_data();
     void factsFail();
     void createdTime_data();
@@ -182,6 +184,40 @@ void TestFileFacts::factsByBytes()
 
     QVERIFY(!readFileFacts(facts.path, facts));
     QCOMPARE(fileAttributes(path(QString::fromUtf8(name))), quint32(FileAttribute::LookupFailed));
+}
+
+void TestFileFacts::absoluteSpellings_data()
+{
+    // Each spelling of an absolute path gives the clean path: the ones with doubled slashes
+    // and "." or ".." components are cleaned; names made of dots are names.
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("clean") << "/dots/plain" << "/dots/plain";
+    QTest::newRow("three dots") << "/dots/..." << "/dots/...";
+    QTest::newRow("two dots and more") << "/dots/..x" << "/dots/..x";
+    QTest::newRow("dot at the end") << "/dots/x." << "/dots/x.";
+    QTest::newRow("doubled slash") << "//dots//plain" << "/dots/plain";
+    QTest::newRow("dot component") << "/./dots/./plain" << "/dots/plain";
+    QTest::newRow("dot-dot component") << "/dots/sub/../plain" << "/dots/plain";
+    QTest::newRow("dot-dot after a dotted name") << "/dots/sub/x./../../plain" << "/dots/plain";
+    QTest::newRow("trailing slash") << "/dots/plain/" << "/dots/plain";
+}
+
+void TestFileFacts::absoluteSpellings()
+{
+    QFETCH(QString, spelling);
+    QFETCH(QString, clean);
+    const QString root = m_dir.path() + QStringLiteral("/spellings");
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/dots/sub/x.")));
+    for (const char *name : {"plain", "...", "..x", "x."}) {
+        QFile file(root + QStringLiteral("/dots/") + QLatin1String(name));
+        QVERIFY(file.exists() || file.open(QIODevice::WriteOnly));
+    }
+    FileFacts facts;
+    QVERIFY(readFileFacts(root + spelling, facts));
+    QCOMPARE(facts.path, root + clean);
+    QCOMPARE(facts.nativePath, QFile::encodeName(root + clean));
+    QCOMPARE(facts.name, clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 void TestFileFacts::factsFail_data()
