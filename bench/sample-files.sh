@@ -3,7 +3,7 @@
 # are: the document and image fixtures of tests/data (1-100 KB, about a hundred of them,
 # damaged ones among them) copied to COPIES files, 100 to a folder. Both programs run as
 # whole processes over the whole tree, all their columns; each is timed after one warm-up
-# run, and the best of ROUNDS (default 3) is kept. Per-file cost rules here: the kernel's
+# run, and the best of ROUNDS (default 5) is kept. Per-file cost rules here: the kernel's
 # share of opening and reading, allocation, and what the readers set up for each file.
 #
 #   bench/sample-files.sh [path/to/quillfen-export] [COPIES]
@@ -12,7 +12,7 @@
 set -euo pipefail
 tool=$(realpath "${1:-build/bin/quillfen-export}")
 copies=${2:-10000}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,6 +25,8 @@ for ((i = 0; i < copies; ++i)); do
     sample=${samples[i % ${#samples[@]}]}
     cp "$sample" "$folder/$(printf '%05d' "$i")-$(basename "$sample")"
 done
+# The copies are written out before any timing, so that no run shares the disk with that.
+sync
 echo "$copies copies of ${#samples[@]} sample files ($(du -sh "$work/tree" | cut -f1))"
 
 # Wall times are taken from bash's own clock (microseconds, no process of its own), since at

@@ -16,11 +16,21 @@ const QLatin1Char kSeparator('^');
 // one file would become several lines and the workbook several rows. It becomes a blank,
 // as in the error log. Carets and tabs inside a value stay as they are: the format has no
 // quoting, and the window's export has always written them so.
+// One pass for both characters, and no call for each value: every value of every line
+// comes here.
+bool hasLineBreak(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
 void appendField(QString &line, const QString &value)
 {
-    const QStringView text(value);
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
-        line += text;
+    if (!hasLineBreak(value)) {
+        line += QStringView(value);
         return;
     }
     QString blanked = value;

@@ -1,6 +1,7 @@
 // The texts of a CSV record and a JSON line, for the values that decide whether a reader
 // gets them back: separators, quotes, line breaks, control characters, names not UTF-8.
 #include "export/ExportFormats.h"
+#include "export/ExportLines.h"
 
 #include "support/Strings.h"
 
@@ -30,6 +31,25 @@ private Q_SLOTS:
         QFETCH(QStringList, values);
         QFETCH(QString, record);
         QCOMPARE(ExportFormats::csvRecord(values), record);
+    }
+
+    // The caret line has no quoting: a line break inside a value would end the line there,
+    // so each becomes a blank (a CR LF pair one blank); carets and tabs stay.
+    void caretLine_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain, caret and tab as they are") << strings("a^b", "c\td", "") << "a^b^c\td^";
+        QTest::newRow("CR LF one blank") << strings("1\r\n2", "x") << "1 2^x";
+        QTest::newRow("LF, CR and LF CR each a blank") << strings("3\n", "\r4", "5\n\r6") << "3 ^ 4^5  6";
+        QTest::newRow("breaks alone") << strings("\r\n", "\n") << " ^ ";
+        QTest::newRow("one empty field") << strings("") << "";
+    }
+    void caretLine()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, line);
+        QCOMPARE(ExportLines::caretLine(values), line);
     }
 
     void jsonLine_data()
