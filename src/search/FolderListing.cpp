@@ -141,6 +141,12 @@ quint32 FolderListing::ruleAttributes(qsizetype i)
                 entry.attributes = windowsAttributes(entry, S_ISDIR(status.stx_mode));
             if (entry.attributes == 0)
                 entry.attributes = StatAttributes::fromStatx(status, entry.name);
+            // The lookup told the kind the listing did not (a file server's listing often
+            // does not): a plain file is no link, and the folder test needs no second
+            // lookup of it, which on a server is a second round trip once the first
+            // answer has lapsed.
+            if (S_ISREG(status.stx_mode))
+                entry.type = DT_REG;
         } else {
             entry.attributes = FileAttribute::LookupFailed;
         }
