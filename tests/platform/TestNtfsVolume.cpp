@@ -1,5 +1,4 @@
-#include "core/ProgramState.h"
-#include "core/Yielder.h"
+#include "support/WalkedFiles.h"
 #include "metadata/RowValues.h"
 #include "platform/attributes/AttributeSource.h"
 #include "platform/MountTable.h"
@@ -137,20 +136,8 @@ bool makeFile(const QByteArray &path, quint32 word)
 
 QStringList walkAll(const QString &root, SearchRequest request = SearchRequest())
 {
-    ProgramState state;
-    state.StopRequested = false;
-    state.SearchStartTime = QTime::currentTime();
-    request.folder = root;
     request.patterns = QStringList{QStringLiteral("*")};
-    request.includeSubfolders = true;
-    WalkProgress progress;
-    Yielder yielder([] {});
-    FoundFiles found;
-    int fileCount = 0;
-    TotalFiles(request, found, fileCount, state, progress, yielder);
-    QStringList names;
-    for (int p = 1; p <= found.count(); ++p)
-        names.append(found.item(QString::number(p)).mid(root.size() + 1));
+    QStringList names = walkedFiles(root, request);
     names.sort();
     return names;
 }

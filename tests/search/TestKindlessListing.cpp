@@ -3,8 +3,7 @@
 // the kernel keep no name (so every lookup is a request of the server), the walk finds
 // what it finds on the local tree, in the same order, and asks about each plain file once:
 // the first lookup tells a plain file, which no later question about it needs asked again.
-#include "core/Yielder.h"
-#include "search/FolderWalk.h"
+#include "support/WalkedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,29 +22,6 @@
 namespace {
 
 constexpr long FuseMagic = 0x65735546;
-
-QStringList walk(const QString &top)
-{
-    ProgramState state;
-    state.StopRequested = false;
-    state.SearchStartTime = QTime::currentTime();
-    SearchRequest request;
-    request.folder = top;
-    request.includeSubfolders = true;
-    request.patterns = {QStringLiteral("*.*")};
-    Yielder yielder([] {});
-    WalkReports reports;
-    FoundFiles found;
-    int fileCount = 0;
-    WalkProgress progress;
-    const Failure failure = TotalFiles(request, found, fileCount, state, progress, yielder, reports);
-    if (failure.isFailure())
-        qWarning("walk failed: %s", qPrintable(failure.description));
-    QStringList paths;
-    for (int p = 1; p <= found.count(); ++p)
-        paths.append(found.at(p).mid(top.size() + 1));
-    return paths;
-}
 
 void makeFile(const QString &path)
 {
@@ -155,9 +131,9 @@ private Q_SLOTS:
         const QString failure = view.mount(top);
         if (!failure.isEmpty())
             QSKIP(qPrintable(failure));
-        const QStringList throughView = walk(view.root());
+        const QStringList throughView = walkedFiles(view.root());
         view.unmount();
-        const QStringList local = walk(top);
+        const QStringList local = walkedFiles(top);
         QVERIFY(local.contains(QStringLiteral("sub/deeper/d.tif")));
         QCOMPARE(throughView, local);
 
