@@ -10,12 +10,6 @@ namespace {
 
 const QLatin1Char kSeparator('^');
 
-// The step of a value that belongs to the caret format alone; the CSV and JSON Lines
-// writers take the value before it. A line break inside a value (a document's comments
-// often hold several, a Linux file name may hold one) would end the export line there:
-// one file would become several lines and the workbook several rows. It becomes a blank,
-// as in the error log. Carets and tabs inside a value stay as they are: the format has no
-// quoting, and the window's export has always written them so.
 // One pass for both characters, and no call for each value: every value of every line
 // comes here.
 bool hasLineBreak(QStringView text)
@@ -27,6 +21,12 @@ bool hasLineBreak(QStringView text)
     return false;
 }
 
+// The step of a value that belongs to the caret format alone; the CSV and JSON Lines
+// writers take the value before it. A line break inside a value (a document's comments
+// often hold several, a Linux file name may hold one) would end the export line there:
+// one file would become several lines and the workbook several rows. It becomes a blank,
+// as in the error log. Carets and tabs inside a value stay as they are: the format has no
+// quoting, and the window's export has always written them so.
 void appendField(QString &line, const QString &value)
 {
     if (!hasLineBreak(value)) {
