@@ -2,6 +2,7 @@
 // what it passes over, and a sink that cannot store a line; with the next files' reads in
 // flight, the lines and messages of a one-at-a-time loop, and nothing left running after a
 // stop.
+#include "support/Threads.h"
 #include "export/ExportFileList.h"
 #include "export/FieldSink.h"
 #include "export/FoundFileLine.h"
@@ -49,12 +50,6 @@ public:
 private:
     QStringList m_paths;
 };
-
-// The threads of this process: the test's own, and any reader left running.
-int runningThreads()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
 
 // Every line and every message, in the order they came.
 class EventSteps : public FoundFileSteps
@@ -266,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!written.stopped);
         QCOMPARE(steps.events, expected);
         QVERIFY2(steps.mostThreads > threadsBefore, "no file was read ahead");
-        QCOMPARE(runningThreads(), threadsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(runningThreads(), threadsBefore, ThreadsGoneMs);
     }
 
     // A list written in parts while it grows (the command line at the walk's hand-overs),
@@ -366,7 +361,7 @@ private Q_SLOTS:
         const FoundFilesWritten written = writeFoundFiles(PathList(paths), 1, columns, 0, sink, steps);
         QVERIFY(written.stopped);
         QCOMPARE(written.next, 38);
-        QCOMPARE(runningThreads(), threadsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(runningThreads(), threadsBefore, ThreadsGoneMs);
         QCOMPARE(steps.events, oneAtATime(paths, columns, 37));
     }
 

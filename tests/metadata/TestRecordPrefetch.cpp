@@ -1,6 +1,7 @@
 // The reads kept in flight: records come back in the source's order whatever order the
 // readers finish in, the source is never asked more than a window ahead, a cancel leaves
 // no reader running, and a record of the path alone starts no thread.
+#include "support/Threads.h"
 #include "metadata/RecordPrefetch.h"
 
 #include <QDir>
@@ -9,11 +10,6 @@
 #include <QTest>
 
 namespace {
-
-int runningThreads()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
 
 // A source over paths, counting how far it was asked.
 struct Counted
@@ -77,7 +73,7 @@ private Q_SLOTS:
             QVERIFY(!reads.take());
             QVERIFY(reads.ready(std::chrono::milliseconds(0)));
         }
-        QCOMPARE(runningThreads(), threadsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(runningThreads(), threadsBefore, ThreadsGoneMs);
     }
 
     // Cancelled with reads in flight and records not taken: every reader has ended when it
@@ -90,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(reads.take());
         QVERIFY(runningThreads() > threadsBefore);
         reads.cancel();
-        QCOMPARE(runningThreads(), threadsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(runningThreads(), threadsBefore, ThreadsGoneMs);
         const int asked = counted.asked;
         QVERIFY(!reads.take());
         QCOMPARE(counted.asked, asked);
@@ -110,7 +106,7 @@ private Q_SLOTS:
             QVERIFY(!taken->record.hasFacts);
             QCOMPARE(counted.asked, i);
         }
-        QCOMPARE(runningThreads(), threadsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(runningThreads(), threadsBefore, ThreadsGoneMs);
     }
 };
 

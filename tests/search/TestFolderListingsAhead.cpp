@@ -1,3 +1,4 @@
+#include "support/Threads.h"
 #include "support/Strings.h"
 #include "support/Unprivileged.h"
 #include "support/WalkByRules.h"
@@ -98,11 +99,6 @@ void makeNestedTree(const QString &top)
     QVERIFY(QDir().mkpath(top + QStringLiteral("/Top 5/empty")));
     QVERIFY(QFile::link(top + QStringLiteral("/Top 1"), top + QStringLiteral("/Top 0/link to Top 1")));
     QVERIFY(QFile::link(top + QStringLiteral("/Top 2/summary.txt"), top + QStringLiteral("/Top 2/Sub 1/link.doc")));
-}
-
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // True when part holds entries of whole in whole's order (each used at most once).
@@ -245,12 +241,12 @@ void TestFolderListingsAhead::noThreadOutlivesTheWalk()
     QTemporaryDir dir;
     const QString top = dir.filePath(QStringLiteral("tree"));
     makeNestedTree(top);
-    const int before = threadCount();
+    const int before = runningThreads();
     int most = before;
     const WalkResult full = walk(top, QStringLiteral("*"), false, [&](int, ProgramState &) {
-        most = std::max(most, threadCount());
+        most = std::max(most, runningThreads());
     });
-    QTRY_COMPARE(threadCount(), before);
+    QTRY_COMPARE(runningThreads(), before);
     // Else this case would prove nothing.
     QVERIFY(most > before);
 
@@ -261,7 +257,7 @@ void TestFolderListingsAhead::noThreadOutlivesTheWalk()
         });
         QCOMPARE(stopped.handOvers, stopAt);
         QCOMPARE(stopped.paths, full.paths.mid(0, stopped.paths.size()));
-        QTRY_COMPARE(threadCount(), before);
+        QTRY_COMPARE(runningThreads(), before);
     }
 }
 
