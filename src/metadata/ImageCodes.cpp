@@ -20,8 +20,10 @@ QString nameOf(const std::array<QString, N> &names, qint32 code)
 QString fileTypeName(qint32 code)
 {
     static const std::array<QString, 14> names = {
-        QStringLiteral("Unknown"), QStringLiteral("TIF"), QStringLiteral("AWD"), QStringLiteral("BMP"), QStringLiteral("PCX"), QStringLiteral("DCX"), QStringLiteral("JPG"), QStringLiteral("XIF"), QStringLiteral("GIF"), QStringLiteral("WIF"),
-        QStringLiteral("PNG"), QStringLiteral("WEBP"), QStringLiteral("HEIF"), QStringLiteral("AVIF"),
+        QStringLiteral("Unknown"), QStringLiteral("TIF"), QStringLiteral("AWD"), QStringLiteral("BMP"),
+        QStringLiteral("PCX"), QStringLiteral("DCX"), QStringLiteral("JPG"), QStringLiteral("XIF"),
+        QStringLiteral("GIF"), QStringLiteral("WIF"), QStringLiteral("PNG"), QStringLiteral("WEBP"),
+        QStringLiteral("HEIF"), QStringLiteral("AVIF"),
     };
     return nameOf(names, code);
 }
@@ -29,9 +31,12 @@ QString fileTypeName(qint32 code)
 QString compressionName(qint32 code)
 {
     static const std::array<QString, 15> names = {
-        QStringLiteral("Unknown"), QStringLiteral("No Compression"), QStringLiteral("Group3(1D)"), QStringLiteral("Group3(Modified Huffman)"), QStringLiteral("PackBits"),
-        QStringLiteral("Group4(2D)"), QStringLiteral("JPEG"), QStringLiteral("RBA"), QStringLiteral("Group3(2D)"), QStringLiteral("LZW"),
-        QStringLiteral("Deflate"), QStringLiteral("WebP lossy"), QStringLiteral("WebP lossless"), QStringLiteral("HEVC"), QStringLiteral("AV1"),
+        QStringLiteral("Unknown"), QStringLiteral("No Compression"), QStringLiteral("Group3(1D)"),
+        QStringLiteral("Group3(Modified Huffman)"), QStringLiteral("PackBits"),
+        QStringLiteral("Group4(2D)"), QStringLiteral("JPEG"), QStringLiteral("RBA"),
+        QStringLiteral("Group3(2D)"), QStringLiteral("LZW"), QStringLiteral("Deflate"),
+        QStringLiteral("WebP lossy"), QStringLiteral("WebP lossless"), QStringLiteral("HEVC"),
+        QStringLiteral("AV1"),
     };
     return nameOf(names, code);
 }
@@ -39,10 +44,12 @@ QString compressionName(qint32 code)
 QString imageTypeText(qint32 code)
 {
     static const std::array<QString, 15> names = {
-        QStringLiteral("Unknown"), QStringLiteral("Black and White"), QStringLiteral("4 bit grayscale"), QStringLiteral("8 bit grayscale"),
-        QStringLiteral("4 bit palettized"), QStringLiteral("8 bit palettized"), QStringLiteral("24 bit RGB"), QStringLiteral("24 bit BGR"),
-        QStringLiteral("16 bit grayscale"), QStringLiteral("48 bit RGB"), QStringLiteral("30 bit RGB"), QStringLiteral("36 bit RGB"),
-        QStringLiteral("10 bit grayscale"), QStringLiteral("12 bit grayscale"), QStringLiteral("32 bit CMYK"),
+        QStringLiteral("Unknown"), QStringLiteral("Black and White"), QStringLiteral("4 bit grayscale"),
+        QStringLiteral("8 bit grayscale"), QStringLiteral("4 bit palettized"),
+        QStringLiteral("8 bit palettized"), QStringLiteral("24 bit RGB"), QStringLiteral("24 bit BGR"),
+        QStringLiteral("16 bit grayscale"), QStringLiteral("48 bit RGB"), QStringLiteral("30 bit RGB"),
+        QStringLiteral("36 bit RGB"), QStringLiteral("10 bit grayscale"),
+        QStringLiteral("12 bit grayscale"), QStringLiteral("32 bit CMYK"),
     };
     return nameOf(names, code);
 }

@@ -39,10 +39,6 @@ bool statPath(const QString &path, int flags, unsigned int mask, struct statx &s
     return statPath(FileNameBytes::encoded(path), flags, mask, status);
 }
 
-// nativePath made absolute (against the working folder) and cleaned as QDir::cleanPath
-// cleans text: "." and ".." resolved by name, doubled and trailing slashes dropped. The
-// bytes go through Latin-1, which maps every byte to one character and back unchanged, so
-// that the cleaning, which only looks at '/' and '.', cannot alter a name that is not UTF-8.
 // An absolute path that cleaning would leave as it is: no doubled or trailing slash, and
 // no "." or ".." component. The walk's paths are all of this kind, and every file read
 // passes here.
@@ -66,6 +62,10 @@ bool isClean(QByteArrayView path)
     return true;
 }
 
+// nativePath made absolute (against the working folder) and cleaned as QDir::cleanPath
+// cleans text: "." and ".." resolved by name, doubled and trailing slashes dropped. The
+// bytes go through Latin-1, which maps every byte to one character and back unchanged, so
+// that the cleaning, which only looks at '/' and '.', cannot alter a name that is not UTF-8.
 QByteArray absoluteCleanPath(const QByteArray &nativePath)
 {
     if (isClean(nativePath))
