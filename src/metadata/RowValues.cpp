@@ -19,10 +19,20 @@ QString extension(const QString &fileName)
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
-QString typeWord(const QString &fileName)
+namespace {
+
+// The text the type word is made of: the piece after the last ".", or the whole name.
+QStringView typeText(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? fileName : fileName.mid(dot + 1)).toUpper();
+    return dot < 0 ? QStringView(fileName) : QStringView(fileName).sliced(dot + 1);
+}
+
+} // namespace
+
+QString typeWord(const QString &fileName)
+{
+    return typeText(fileName).toString().toUpper();
 }
 
 namespace {
@@ -87,8 +97,7 @@ bool isImageType(const QString &typeWord)
 
 ContentReader contentReaderOf(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QStringView word = dot < 0 ? QStringView(fileName) : QStringView(fileName).sliced(dot + 1);
+    const QStringView word = typeText(fileName);
     // Upper case without a copy for the ASCII words every listed type is made of. Any other
     // letter goes the long way: some change length or become ASCII in upper case.
     char upper[LongestType];

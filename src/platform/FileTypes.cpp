@@ -16,13 +16,13 @@ struct TypeFacts
 };
 
 // The extension of a name or path, or an empty text when it has none.
-QString extensionOf(const QString &fileName)
+QStringView extensionOf(const QString &fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot < slash)
-        return QString();
-    return fileName.mid(dot + 1);
+        return QStringView();
+    return QStringView(fileName).sliced(dot + 1);
 }
 
 TypeFacts lookUp(const QString &extension)
@@ -68,7 +68,7 @@ TypeFacts factsFor(const QString &fileName)
     static std::mutex mutex;
     // Windows ignores case in extensions; so do the cache and the lookup
     // ("FILE.C" is C source, like "file.c").
-    const QString key = extensionOf(fileName).toLower();
+    const QString key = extensionOf(fileName).toString().toLower();
     const std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
@@ -87,9 +87,7 @@ QString typeDescription(const QString &fileName)
     // it has had, by the extension in lower case, so that a known extension takes neither
     // the shared cache's lock nor a copy of its facts. Only plain ASCII extensions are kept
     // here: lower case is then the same letter for letter as the shared cache's key.
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QStringView extension = (dot < 0 || dot < slash) ? QStringView() : QStringView(fileName).sliced(dot + 1);
+    const QStringView extension = extensionOf(fileName);
     constexpr qsizetype LongestKept = 15;   // within std::string's own buffer
     if (extension.size() > LongestKept)
         return factsFor(fileName).description;

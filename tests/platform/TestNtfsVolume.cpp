@@ -1,3 +1,4 @@
+#include "support/FuseMount.h"
 #include "support/WalkedFiles.h"
 #include "metadata/RowValues.h"
 #include "platform/attributes/AttributeSource.h"
@@ -56,10 +57,8 @@ public:
     QString mount(const QStringList &options, bool &skip)
     {
         skip = true;
-        if (!QFile::exists(QStringLiteral("/dev/fuse")))
-            return QStringLiteral("/dev/fuse is missing");
-        if (::geteuid() != 0)
-            return QStringLiteral("mounting through FUSE here needs root");
+        if (const QString why = whyNoFuseMount(); !why.isEmpty())
+            return why;
         const QString mkntfs = findProgram(QStringLiteral("mkntfs"));
         const QString ntfs3g = findProgram(QStringLiteral("ntfs-3g"));
         if (mkntfs.isEmpty() || ntfs3g.isEmpty())

@@ -3,6 +3,7 @@
 // the kernel keep no name (so every lookup is a request of the server), the walk finds
 // what it finds on the local tree, in the same order, and asks about each plain file once:
 // the first lookup tells a plain file, which no later question about it needs asked again.
+#include "support/FuseMount.h"
 #include "support/WalkedFiles.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 
 #include <sys/mount.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
 #include <map>
 
@@ -41,10 +41,8 @@ public:
     // test is skipped).
     QString mount(const QString &source)
     {
-        if (!QFile::exists(QStringLiteral("/dev/fuse")))
-            return QStringLiteral("/dev/fuse is missing");
-        if (::geteuid() != 0)
-            return QStringLiteral("mounting through FUSE here needs root");
+        if (const QString why = whyNoFuseMount(); !why.isEmpty())
+            return why;
         // Debian's own interpreter, which python3-fusepy is installed for (another python3
         // may come first in PATH).
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
